@@ -14,8 +14,8 @@ namespace lex {
 namespace {
 
 struct RuleName {
-    TCheckRule rule;
-    std::string_view name;
+    TCheckRule Rule;
+    std::string_view Name;
 };
 
 constexpr RuleName RuleNames[] = {
@@ -37,8 +37,8 @@ bool Decodes(std::string_view Bytes, int CodePage, const std::u16string& Text) {
     return CodePage == 65001 && Bytes.find("\xEF\xBF\xBD") != std::string_view::npos;
 }
 
-bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\x3000';
+bool IsBlank(char16_t C) {
+    return C == u' ' || C == u'\t' || C == u'\x3000';
 }
 
 bool HasAccelerator(std::u16string_view Text) {
@@ -76,8 +76,8 @@ std::vector<std::u16string> Placeholders(std::u16string_view Text) {
         }
     }
     // Numbered placeholders may stand in any order.
-    if (!found.empty() && std::all_of(found.begin(), found.end(), [](const std::u16string& s) {
-            return s.find(u'$') != std::u16string::npos;
+    if (!found.empty() && std::all_of(found.begin(), found.end(), [](const std::u16string& S) {
+            return S.find(u'$') != std::u16string::npos;
         }))
         std::sort(found.begin(), found.end());
     return found;
@@ -225,7 +225,7 @@ const std::vector<TCheckRule>& AllCheckRules() {
     static const std::vector<TCheckRule> rules = [] {
         std::vector<TCheckRule> all;
         for (const RuleName& entry : RuleNames)
-            all.push_back(entry.rule);
+            all.push_back(entry.Rule);
         return all;
     }();
     return rules;
@@ -233,13 +233,13 @@ const std::vector<TCheckRule>& AllCheckRules() {
 
 std::string_view CheckRuleName(TCheckRule Rule) {
     for (const RuleName& entry : RuleNames)
-        if (entry.rule == Rule) return entry.name;
+        if (entry.Rule == Rule) return entry.Name;
     return {};
 }
 
 std::optional<TCheckRule> FindCheckRule(std::string_view Name) {
     for (const RuleName& entry : RuleNames)
-        if (entry.name == Name) return entry.rule;
+        if (entry.Name == Name) return entry.Rule;
     return std::nullopt;
 }
 

@@ -12,10 +12,10 @@ namespace lex::cli {
 
 namespace {
 
-std::vector<TCheckRule> RulesOption(const Arguments& a) {
-    if (!a.Has("rules")) return AllCheckRules();
+std::vector<TCheckRule> RulesOption(const Arguments& A) {
+    if (!A.Has("rules")) return AllCheckRules();
     std::vector<TCheckRule> rules;
-    for (const std::string& name : SplitList(a.Option("rules"))) {
+    for (const std::string& name : SplitList(A.Option("rules"))) {
         const std::optional<TCheckRule> rule = FindCheckRule(name);
         if (!rule) throw UsageError("unknown rule \"" + name + "\"");
         rules.push_back(*rule);
@@ -25,29 +25,29 @@ std::vector<TCheckRule> RulesOption(const Arguments& a) {
 
 // One finding a line: the rule, the key as JSON, the language and sequence,
 // what is wrong. Findings make the exit code 1.
-void Check(const Arguments& a, std::istream&, std::ostream& out, std::ostream& err) {
-    std::vector<TCheckRule> rules = RulesOption(a);
-    const std::string& file = a.positional[0];
-    const TLexEditorOptions options = EditorOptions(a);
+void Check(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
+    std::vector<TCheckRule> rules = RulesOption(A);
+    const std::string& file = A.Positional[0];
+    const TLexEditorOptions options = EditorOptions(A);
     TLexDocument document(options);
     std::vector<TCheckFinding> findings;
     // A loaded document has made every parent a key: the file's records tell.
     const auto parent = std::find(rules.begin(), rules.end(), TCheckRule::Parent);
     if (parent != rules.end()) {
         rules.erase(parent);
-        findings = CheckParentKeys(*OpenLexicon(a, file), options.CaseSensitive);
+        findings = CheckParentKeys(*OpenLexicon(A, file), options.CaseSensitive);
     }
     {
-        const ScriptedAnswers answers(err);
+        const ScriptedAnswers answers(Err);
         OpenFile(document, file, answers.Answerer());
     }
     for (TCheckFinding& finding : CheckLexicon(document, rules))
         findings.push_back(std::move(finding));
     for (const TCheckFinding& finding : findings) {
-        out << CheckRuleName(finding.Rule) << ' ';
-        WriteJsonString(out, finding.Key);
-        if (!finding.CodePage.empty()) out << ' ' << finding.CodePage << '/' << finding.SeqNo;
-        out << ": " << finding.Message << '\n';
+        Out << CheckRuleName(finding.Rule) << ' ';
+        WriteJsonString(Out, finding.Key);
+        if (!finding.CodePage.empty()) Out << ' ' << finding.CodePage << '/' << finding.SeqNo;
+        Out << ": " << finding.Message << '\n';
     }
     if (!findings.empty()) throw EAbort();
 }

@@ -24,31 +24,31 @@ namespace {
 
 // The options file's "DataBase" section; without --ini, the embedded
 // database LexManager.db in the current folder.
-TDBSettings Settings(const Arguments& a) {
-    return ReadDBSettings(a.Has("ini")
-                              ? a.Option("ini")
+TDBSettings Settings(const Arguments& A) {
+    return ReadDBSettings(A.Has("ini")
+                              ? A.Option("ini")
                               : (std::filesystem::current_path() / "LexManager.ini").string());
 }
 
-void DbTables(const Arguments& a, std::istream&, std::ostream& out, std::ostream&) {
+void DbTables(const Arguments& A, std::istream&, std::ostream& Out, std::ostream&) {
     TSQLConnection connection;
-    ConfigureConnection(connection, Settings(a));
+    ConfigureConnection(connection, Settings(A));
     for (const std::string& table : connection.TableNames())
-        out << table << '\n';
+        Out << table << '\n';
 }
 
 // The rows go straight into the document, none held on the way: nothing is
 // saved back to this table.
-void DbLoad(const Arguments& a, std::istream&, std::ostream&, std::ostream& err) {
-    CheckTableName(a.positional[0]);
+void DbLoad(const Arguments& A, std::istream&, std::ostream&, std::ostream& Err) {
+    CheckTableName(A.Positional[0]);
     TSQLConnection connection;
-    ConfigureConnection(connection, Settings(a));
-    TTableRows rows(connection.Database(), a.positional[0]);
+    ConfigureConnection(connection, Settings(A));
+    TTableRows rows(connection.Database(), A.Positional[0]);
     TTableLexReader reader(rows);
     TLexDocument document;
-    const ScriptedAnswers answers(err);
+    const ScriptedAnswers answers(Err);
     LoadFromReader(document, reader, answers.Answerer());
-    WriteCopy(document, false, {}, {}, a.positional[1]);
+    WriteCopy(document, false, {}, {}, A.Positional[1]);
 }
 
 // One line a conflict: where, then both values ("(deleted)" for a row that is gone).
@@ -65,13 +65,13 @@ void ReportConflict(std::ostream& Err, const TRowConflict& Conflict) {
 
 // Refused changes and conflicts are reported one a line and make the command
 // fail: a pipeline must not take a partial save for a whole one.
-void DbSave(const Arguments& a, std::istream&, std::ostream& out, std::ostream& err) {
-    const std::string& tableName = a.positional[1];
+void DbSave(const Arguments& a, std::istream&, std::ostream& Out, std::ostream& Err) {
+    const std::string& tableName = a.Positional[1];
     CheckTableName(tableName);
     if (a.Has("base") && a.Has("clear")) throw UsageError("--base and --clear exclude each other");
-    const ScriptedAnswers answers(err);
+    const ScriptedAnswers answers(Err);
     TLexDocument document(EditorOptions(a));
-    OpenFile(document, a.positional[0], answers.Answerer());
+    OpenFile(document, a.Positional[0], answers.Answerer());
     TLexDocument base(EditorOptions(a));
     if (a.Has("base")) OpenFile(base, a.Option("base"), answers.Answerer());
 
@@ -89,26 +89,26 @@ void DbSave(const Arguments& a, std::istream&, std::ostream& out, std::ostream& 
         table.AssumeRows(*rows);
     }
     if (a.Has("clear")) table.ClearTable();
-    table.OnReconcileError = [&err](std::string_view Message,
+    table.OnReconcileError = [&Err](std::string_view Message,
                                     std::span<const TReconcileField> Fields) {
-        err << "refused:";
+        Err << "refused:";
         for (const TReconcileField& field : Fields)
-            err << ' ' << field.Name << '=' << field.Value;
-        err << ": " << Message << '\n';
+            Err << ' ' << field.Name << '=' << field.Value;
+        Err << ": " << Message << '\n';
     };
     // Against the table as read now, a conflict is a change made during the
     // save itself, and the lexicon wins; against BASE, the other person's
     // change stays.
     table.OnConflict = [&](const TRowConflict& Conflict) {
         if (!a.Has("base")) return TConflictAnswer::Overwrite;
-        ReportConflict(err, Conflict);
+        ReportConflict(Err, Conflict);
         return TConflictAnswer::Skip;
     };
     const TApplyCounts counts = SaveToTable(
         document, table,
         [&table](const TLexProgressEvent& Progress) { return table.ApplyUpdates(Progress); }, false,
         {});
-    out << counts.Updated << " updated, " << counts.Deleted << " deleted, " << counts.Inserted
+    Out << counts.Updated << " updated, " << counts.Deleted << " deleted, " << counts.Inserted
         << " appended, " << counts.Refused << " failed, " << counts.Conflicts << " conflicts\n";
     if (counts.Refused > 0)
         throw Exception(std::to_string(counts.Refused) + " changes were refused by the database");
@@ -119,16 +119,16 @@ void DbSave(const Arguments& a, std::istream&, std::ostream& out, std::ostream& 
 
 // LEXICON is opened and OUT saved as the editor does; SOURCE is a lexicon
 // file, or with --table a table. The counts go to standard output.
-void Grab(const Arguments& a, std::istream&, std::ostream& out, std::ostream& err) {
-    if (a.Has("by-key") && a.Has("by-value"))
+void Grab(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
+    if (A.Has("by-key") && A.Has("by-value"))
         throw UsageError("--by-key and --by-value exclude each other");
-    TLexDocument document(EditorOptions(a));
-    const ScriptedAnswers answers(err);
-    OpenFile(document, a.positional[0], answers.Answerer());
+    TLexDocument document(EditorOptions(A));
+    const ScriptedAnswers answers(Err);
+    OpenFile(document, A.Positional[0], answers.Answerer());
     std::ostringstream counts; // printed once OUT is written
     const auto grab = [&](ILexReader& Source) {
-        if (a.Has("by-value")) {
-            TLexBand& band = LanguageBand(document, a.Option("by-value"), a.positional[0]);
+        if (A.Has("by-value")) {
+            TLexBand& band = LanguageBand(document, A.Option("by-value"), A.Positional[0]);
             const TGrabCounts grabbed = GrabByDisplayValue(document, Source, band);
             counts << grabbed.Changed << " keys taken, " << grabbed.KeyConflicts
                    << " passed over (another key has them)\n";
@@ -136,17 +136,17 @@ void Grab(const Arguments& a, std::istream&, std::ostream& out, std::ostream& er
             counts << GrabByKey(document, Source).Changed << " cells filled\n";
         }
     };
-    if (a.Has("table")) {
+    if (A.Has("table")) {
         TSQLClientDataSet table;
-        ConfigureConnection(table.Connection(), Settings(a));
-        table.Open(a.positional[1]);
+        ConfigureConnection(table.Connection(), Settings(A));
+        table.Open(A.Positional[1]);
         TDBLexReader source(table);
         grab(source);
     } else {
-        UseFileReader(document, a.positional[1], grab);
+        UseFileReader(document, A.Positional[1], grab);
     }
-    WriteCopy(document, false, {}, {}, a.positional[2]);
-    out << counts.str();
+    WriteCopy(document, false, {}, {}, A.Positional[2]);
+    Out << counts.str();
 }
 
 } // namespace

@@ -17,20 +17,20 @@ namespace lex::cli {
 
 namespace {
 
-void DfmText(const Arguments& a, std::istream&, std::ostream& out, std::ostream&) {
-    const std::string& file = a.positional[0];
+void DfmText(const Arguments& A, std::istream&, std::ostream& Out, std::ostream&) {
+    const std::string& file = A.Positional[0];
     std::string text;
     NameFormFileInErrors(file, [&] { text = ReadFormText(file); });
-    out << text;
+    Out << text;
 }
 
 // A given list replaces the default one; an empty one skips nothing. Blanks
 // around the names are dropped: form-text identifiers hold none.
-TFormSkipList SkipListOption(const Arguments& a, const std::string& Name,
+TFormSkipList SkipListOption(const Arguments& A, const std::string& Name,
                              const std::vector<std::string>& Defaults) {
-    if (!a.Has(Name)) return TFormSkipList(Defaults);
+    if (!A.Has(Name)) return TFormSkipList(Defaults);
     std::vector<std::string> names;
-    for (std::string item : SplitList(a.Option(Name))) {
+    for (std::string item : SplitList(A.Option(Name))) {
         item.erase(0, item.find_first_not_of(' '));
         item.erase(item.find_last_not_of(' ') + 1);
         if (!item.empty()) names.push_back(std::move(item));
@@ -38,44 +38,44 @@ TFormSkipList SkipListOption(const Arguments& a, const std::string& Name,
     return TFormSkipList(names);
 }
 
-TFormSkipLists SkipListOptions(const Arguments& a) {
-    return {SkipListOption(a, "skip-ident", DefaultSkipIdents()),
-            SkipListOption(a, "skip-class", DefaultSkipClasses())};
+TFormSkipLists SkipListOptions(const Arguments& A) {
+    return {SkipListOption(A, "skip-ident", DefaultSkipIdents()),
+            SkipListOption(A, "skip-class", DefaultSkipClasses())};
 }
 
 // OUT comes first, as in "convert": a form file there is a swapped command
 // line, which would otherwise overwrite that form with a lexicon.
-void DfmImport(const Arguments& a, std::istream&, std::ostream&, std::ostream& err) {
-    const std::string& output = a.positional[0];
-    const std::vector<std::string> files(a.positional.begin() + 1, a.positional.end());
+void DfmImport(const Arguments& A, std::istream&, std::ostream&, std::ostream& Err) {
+    const std::string& output = A.Positional[0];
+    const std::vector<std::string> files(A.Positional.begin() + 1, A.Positional.end());
     if (FileFormatOf(TFileKind::Form, output) ||
         std::find(files.begin(), files.end(), output) != files.end())
         throw UsageError("OUT names a form file: " + output);
-    if (a.Has("as-key") && a.Has("as-value"))
+    if (A.Has("as-key") && A.Has("as-value"))
         throw UsageError("--as-key and --as-value exclude each other");
     TFormImportSettings settings;
-    settings.CodePage = a.Option("as-value");
-    if (a.Has("as-value") && !IsDigits(settings.CodePage))
+    settings.CodePage = A.Option("as-value");
+    if (A.Has("as-value") && !IsDigits(settings.CodePage))
         throw UsageError("--as-value needs a code page number, not \"" + settings.CodePage + "\"");
-    settings.Skip = SkipListOptions(a);
-    TLexDocument document(EditorOptions(a));
-    const ScriptedAnswers answers(err);
-    if (a.Has("into")) OpenFile(document, a.Option("into"), answers.Answerer());
+    settings.Skip = SkipListOptions(A);
+    TLexDocument document(EditorOptions(A));
+    const ScriptedAnswers answers(Err);
+    if (A.Has("into")) OpenFile(document, A.Option("into"), answers.Answerer());
     ImportFormFiles(document, files, settings);
     WriteCopy(document, false, {}, {}, output);
 }
 
-void DfmExport(const Arguments& a, std::istream&, std::ostream&, std::ostream& err) {
-    const std::vector<std::string> files(a.positional.begin() + 2, a.positional.end());
-    if (std::find(files.begin(), files.end(), a.positional[0]) != files.end())
-        throw UsageError("FILE names the lexicon: " + a.positional[0]);
-    if (a.Has("output-dir") && a.Option("output-dir").empty())
+void DfmExport(const Arguments& A, std::istream&, std::ostream&, std::ostream& Err) {
+    const std::vector<std::string> files(A.Positional.begin() + 2, A.Positional.end());
+    if (std::find(files.begin(), files.end(), A.Positional[0]) != files.end())
+        throw UsageError("FILE names the lexicon: " + A.Positional[0]);
+    if (A.Has("output-dir") && A.Option("output-dir").empty())
         throw UsageError("--output-dir needs a folder");
-    TLexDocument document(EditorOptions(a));
-    const ScriptedAnswers answers(err);
-    OpenFile(document, a.positional[0], answers.Answerer());
-    const TLexBand& band = LanguageBand(document, a.positional[1], a.positional[0]);
-    ExportKeysToFormFiles(document, band, files, SkipListOptions(a), a.Option("output-dir"));
+    TLexDocument document(EditorOptions(A));
+    const ScriptedAnswers answers(Err);
+    OpenFile(document, A.Positional[0], answers.Answerer());
+    const TLexBand& band = LanguageBand(document, A.Positional[1], A.Positional[0]);
+    ExportKeysToFormFiles(document, band, files, SkipListOptions(A), A.Option("output-dir"));
 }
 
 } // namespace

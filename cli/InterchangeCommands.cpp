@@ -14,36 +14,36 @@ namespace lex::cli {
 namespace {
 
 // LEXICON CODEPAGE SEQNO OUT
-void InterchangeExport(const TInterchangeFormat& Format, const Arguments& a, std::ostream& err) {
-    TLexDocument document(EditorOptions(a));
-    const ScriptedAnswers answers(err);
-    OpenFile(document, a.positional[0], answers.Answerer());
-    const TLexColumn& column = LanguageColumn(document, a.positional[1], a.positional[2]);
-    ExportLanguageToFile(document, column, a.positional[3], &Format, a.Option("language"));
+void InterchangeExport(const TInterchangeFormat& Format, const Arguments& A, std::ostream& Err) {
+    TLexDocument document(EditorOptions(A));
+    const ScriptedAnswers answers(Err);
+    OpenFile(document, A.Positional[0], answers.Answerer());
+    const TLexColumn& column = LanguageColumn(document, A.Positional[1], A.Positional[2]);
+    ExportLanguageToFile(document, column, A.Positional[3], &Format, A.Option("language"));
 }
 
 // LEXICON CODEPAGE SEQNO IN OUT. The translations coming back win: the
 // overwrite question is answered yes. Entries the code page cannot hold are
 // reported one a line and make the exit code 1; the rest is written.
-void InterchangeImport(const TInterchangeFormat& Format, const Arguments& a, std::ostream& err) {
-    const std::string& input = a.positional[3];
-    const std::string& output = a.positional[4];
+void InterchangeImport(const TInterchangeFormat& Format, const Arguments& A, std::ostream& Err) {
+    const std::string& input = A.Positional[3];
+    const std::string& output = A.Positional[4];
     // A translator's file there is a swapped command line, which would
     // otherwise replace the translator's work with a lexicon.
     if (InterchangeFormatOf(output) || output == input)
         throw UsageError("OUT names a translator's file: " + output);
-    if (!IsDigits(a.positional[1]))
-        throw UsageError("CODEPAGE must be a number, not \"" + a.positional[1] + "\"");
-    TLexDocument document(EditorOptions(a));
-    const ScriptedAnswers answers(err);
-    OpenFile(document, a.positional[0], answers.Answerer());
+    if (!IsDigits(A.Positional[1]))
+        throw UsageError("CODEPAGE must be a number, not \"" + A.Positional[1] + "\"");
+    TLexDocument document(EditorOptions(A));
+    const ScriptedAnswers answers(Err);
+    OpenFile(document, A.Positional[0], answers.Answerer());
     const std::vector<TImportProblem> problems = ImportLanguageFromFile(
-        document, input, a.positional[1], a.positional[2], answers.Answerer(), &Format);
+        document, input, A.Positional[1], A.Positional[2], answers.Answerer(), &Format);
     WriteCopy(document, false, {}, {}, output);
     for (const TImportProblem& problem : problems)
-        err << DescribeProblem(input, problem) << '\n';
+        Err << DescribeProblem(input, problem) << '\n';
     if (!problems.empty()) {
-        err << "lextool: " << problems.size() << " entries not imported\n";
+        Err << "lextool: " << problems.size() << " entries not imported\n";
         throw EAbort();
     }
 }
@@ -72,8 +72,8 @@ Command ExportCommand(const TInterchangeFormat& Format) {
             {"lenient"},
             4,
             4,
-            [&Format](const Arguments& a, std::istream&, std::ostream&, std::ostream& err) {
-                InterchangeExport(Format, a, err);
+            [&Format](const Arguments& A, std::istream&, std::ostream&, std::ostream& Err) {
+                InterchangeExport(Format, A, Err);
             },
             ExportDetails};
 }
@@ -86,8 +86,8 @@ Command ImportCommand(const TInterchangeFormat& Format) {
             {"case-sensitive", "lenient"},
             5,
             5,
-            [&Format](const Arguments& a, std::istream&, std::ostream&, std::ostream& err) {
-                InterchangeImport(Format, a, err);
+            [&Format](const Arguments& A, std::istream&, std::ostream&, std::ostream& Err) {
+                InterchangeImport(Format, A, Err);
             },
             ImportDetails};
 }

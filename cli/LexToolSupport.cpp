@@ -14,7 +14,7 @@ namespace lex::cli {
 namespace {
 // A JSON string of Text: with BytesAsCodePoints every byte from 0x7F up is
 // the code point of its number; otherwise Text is UTF-8 and such bytes stay.
-void WriteJson(std::ostream& out, std::string_view Text, bool BytesAsCodePoints) {
+void WriteJson(std::ostream& Out, std::string_view Text, bool BytesAsCodePoints) {
     static const char hex[] = "0123456789abcdef";
     std::string json = "\"";
     for (const char c : Text) {
@@ -32,24 +32,24 @@ void WriteJson(std::ostream& out, std::string_view Text, bool BytesAsCodePoints)
         }
     }
     json += '"';
-    out << json;
+    Out << json;
 }
 } // namespace
 
-void WriteJsonString(std::ostream& out, std::string_view bytes) {
-    WriteJson(out, bytes, true);
+void WriteJsonString(std::ostream& Out, std::string_view Bytes) {
+    WriteJson(Out, Bytes, true);
 }
 
-void WriteJsonText(std::ostream& out, std::string_view bytes, int codePage) {
-    WriteJson(out, EncodeText(DecodeText(bytes, codePage), 65001), false);
+void WriteJsonText(std::ostream& Out, std::string_view Bytes, int CodePage) {
+    WriteJson(Out, EncodeText(DecodeText(Bytes, CodePage), 65001), false);
 }
 
-std::vector<std::string> SplitList(const std::string& text) {
+std::vector<std::string> SplitList(const std::string& Text) {
     std::vector<std::string> items;
     size_t start = 0;
-    while (start < text.size()) {
-        const size_t comma = std::min(text.find(',', start), text.size());
-        std::string item = text.substr(start, comma - start);
+    while (start < Text.size()) {
+        const size_t comma = std::min(Text.find(',', start), Text.size());
+        std::string item = Text.substr(start, comma - start);
         item.erase(0, item.find_first_not_of(' '));
         item.erase(item.find_last_not_of(' ') + 1);
         items.push_back(std::move(item));
@@ -58,9 +58,9 @@ std::vector<std::string> SplitList(const std::string& text) {
     return items;
 }
 
-ScriptedAnswers::ScriptedAnswers(std::ostream& err, TOverwriteAnswer answer, bool strict)
-    : answerer_([this, answer, strict](const TOverwriteQuestion& Question) {
-          if (strict) {
+ScriptedAnswers::ScriptedAnswers(std::ostream& Err, TOverwriteAnswer Answer, bool Strict)
+    : answerer_([this, Answer, Strict](const TOverwriteQuestion& Question) {
+          if (Strict) {
               const TLexColumn& column = Question.Column;
               throw Exception(FormatText("--strict: a value would overwrite another: key \"%s\", "
                                          "%s/%s: \"%s\" over \"%s\"",
@@ -68,33 +68,33 @@ ScriptedAnswers::ScriptedAnswers(std::ostream& err, TOverwriteAnswer answer, boo
                                           column.Caption, Question.NewValue, Question.OldValue}));
           }
           ++answered_;
-          return answer;
+          return Answer;
       }),
-      previous_(SetMessageBoxHook([&err](TWindowHandle, const std::string& text,
-                                         const std::string& caption, unsigned flags) {
-          err << caption << ": " << text << '\n';
-          return DefaultMessageBoxAnswer(flags);
+      previous_(SetMessageBoxHook([&Err](TWindowHandle, const std::string& Text,
+                                         const std::string& Caption, unsigned Flags) {
+          Err << Caption << ": " << Text << '\n';
+          return DefaultMessageBoxAnswer(Flags);
       })) {}
 
-TLexEditorOptions EditorOptions(const Arguments& a) {
+TLexEditorOptions EditorOptions(const Arguments& A) {
     TLexEditorOptions options;
-    options.CaseSensitive = a.Has("case-sensitive");
-    options.Lenient = a.Has("lenient");
+    options.CaseSensitive = A.Has("case-sensitive");
+    options.Lenient = A.Has("lenient");
     return options;
 }
 
-std::string ReadLexiconBytes(const Arguments& a, const std::string& FileName) {
+std::string ReadLexiconBytes(const Arguments& A, const std::string& FileName) {
     std::string bytes = ReadFileBytes(FileName);
-    if (a.Has("lenient")) return bytes;
+    if (A.Has("lenient")) return bytes;
     const std::string damage =
-        LexFileDamage(bytes, LexFileReaderID(FileName, a.Option("reader-id")));
+        LexFileDamage(bytes, LexFileReaderID(FileName, A.Option("reader-id")));
     if (!damage.empty()) throw LexFileError(FileName, damage);
     return bytes;
 }
 
-std::unique_ptr<TCustomStreamLexReader> OpenLexicon(const Arguments& a,
+std::unique_ptr<TCustomStreamLexReader> OpenLexicon(const Arguments& A,
                                                     const std::string& FileName) {
-    return LexFileReaderClass(FileName, a.Option("reader-id"))(ReadLexiconBytes(a, FileName));
+    return LexFileReaderClass(FileName, A.Option("reader-id"))(ReadLexiconBytes(A, FileName));
 }
 
 TLexBand& LanguageBand(TLexDocument& Document, const std::string& CodePage,

@@ -28,33 +28,33 @@ namespace cli {
 // right form itself.
 struct UsageError : std::runtime_error {
     explicit UsageError(const std::string& Message, bool ShowUsage = true)
-        : std::runtime_error(Message), showUsage(ShowUsage) {}
-    bool showUsage;
+        : std::runtime_error(Message), ShowUsage(ShowUsage) {}
+    bool ShowUsage;
 };
 
 // Positional arguments and --name [value] options of one subcommand.
 struct Arguments {
-    std::vector<std::string> positional;
-    std::map<std::string, std::string> options; // flags map to ""
-    bool help = false;
+    std::vector<std::string> Positional;
+    std::map<std::string, std::string> Options; // flags map to ""
+    bool Help = false;
 
-    bool Has(const std::string& name) const { return options.count(name) != 0; }
-    std::string Option(const std::string& name) const {
-        const auto it = options.find(name);
-        return it == options.end() ? std::string() : it->second;
+    bool Has(const std::string& Name) const { return Options.count(Name) != 0; }
+    std::string Option(const std::string& Name) const {
+        const auto it = Options.find(Name);
+        return it == Options.end() ? std::string() : it->second;
     }
 };
 
 struct Command {
-    std::string name;
-    std::string usage;
-    std::vector<std::string> valued;
-    std::vector<std::string> flags;
-    size_t minArgs;
-    size_t maxArgs;
-    std::function<void(const Arguments&, std::istream&, std::ostream&, std::ostream&)> run;
+    std::string Name;
+    std::string Usage;
+    std::vector<std::string> Valued;
+    std::vector<std::string> Flags;
+    size_t MinArgs;
+    size_t MaxArgs;
+    std::function<void(const Arguments&, std::istream&, std::ostream&, std::ostream&)> Run;
     // What the command does and what each option means, for --help.
-    const char* details = "";
+    const char* Details = "";
 };
 
 // The commands of each area, in the order the help lists them.
@@ -66,23 +66,23 @@ const std::vector<Command>& CheckCommands();
 const std::vector<Command>& DatabaseCommands();
 
 // The editor options a command's --case-sensitive and --lenient ask for.
-TLexEditorOptions EditorOptions(const Arguments& a);
+TLexEditorOptions EditorOptions(const Arguments& A);
 
 // The bytes of lexicon FileName, to be read with --reader-id's reader or the
 // one its extension names. Unless --lenient, a text lexicon whose structure
 // is damaged is refused with its first faulty line, before anything is done.
-std::string ReadLexiconBytes(const Arguments& a, const std::string& FileName);
+std::string ReadLexiconBytes(const Arguments& A, const std::string& FileName);
 // Its reader.
-std::unique_ptr<TCustomStreamLexReader> OpenLexicon(const Arguments& a,
+std::unique_ptr<TCustomStreamLexReader> OpenLexicon(const Arguments& A,
                                                     const std::string& FileName);
 
 // Each byte becomes the code point of the same number, so any value prints
 // as pure-ASCII JSON and reads back byte for byte.
-void WriteJsonString(std::ostream& out, std::string_view bytes);
+void WriteJsonString(std::ostream& Out, std::string_view Bytes);
 
 // Splits "a,b,c" (blanks around the items dropped); an empty text gives no
 // item.
-std::vector<std::string> SplitList(const std::string& text);
+std::vector<std::string> SplitList(const std::string& Text);
 
 // Answers the document's questions from the command line: the overwrite
 // question (Answerer) with `answer`, while any message the document shows
@@ -90,9 +90,9 @@ std::vector<std::string> SplitList(const std::string& text);
 // an error instead.
 class ScriptedAnswers {
 public:
-    explicit ScriptedAnswers(std::ostream& err,
-                             TOverwriteAnswer answer = TOverwriteAnswer::Overwrite,
-                             bool strict = false);
+    explicit ScriptedAnswers(std::ostream& Err,
+                             TOverwriteAnswer Answer = TOverwriteAnswer::Overwrite,
+                             bool Strict = false);
     ~ScriptedAnswers() { SetMessageBoxHook(std::move(previous_)); }
     ScriptedAnswers(const ScriptedAnswers&) = delete;
     ScriptedAnswers& operator=(const ScriptedAnswers&) = delete;
@@ -108,7 +108,7 @@ private:
 
 // A lexicon text as UTF-8 for people: decoded from its code page, quoted
 // as a JSON string.
-void WriteJsonText(std::ostream& out, std::string_view bytes, int codePage);
+void WriteJsonText(std::ostream& Out, std::string_view Bytes, int CodePage);
 
 // The band of CodePage in the lexicon read from FileName, which names it in
 // the error when there is none.

@@ -20,136 +20,136 @@ namespace lex::cli {
 
 namespace {
 
-void Convert(const Arguments& a, std::istream&, std::ostream&, std::ostream&) {
-    const auto reader = OpenLexicon(a, a.positional[0]);
-    WriteLexFile(*reader, a.positional[1]);
+void Convert(const Arguments& A, std::istream&, std::ostream&, std::ostream&) {
+    const auto reader = OpenLexicon(A, A.Positional[0]);
+    WriteLexFile(*reader, A.Positional[1]);
 }
 
-void Dump(const Arguments& a, std::istream&, std::ostream& out, std::ostream&) {
-    const auto reader = OpenLexicon(a, a.positional[0]);
+void Dump(const Arguments& A, std::istream&, std::ostream& Out, std::ostream&) {
+    const auto reader = OpenLexicon(A, A.Positional[0]);
     ReadScope scope(*reader);
     const int fields = reader->FieldCount();
-    out << "{\"fields\":[";
+    Out << "{\"fields\":[";
     for (int i = 0; i < fields; ++i) {
-        if (i) out << ',';
-        WriteJsonString(out, reader->FieldName(i));
+        if (i) Out << ',';
+        WriteJsonString(Out, reader->FieldName(i));
     }
-    out << "],\"recordCount\":" << reader->RecordCount() << "}\n";
+    Out << "],\"recordCount\":" << reader->RecordCount() << "}\n";
     // For people, --text decodes a display value with its record's code page
     // and everything else with the process's.
-    const bool text = a.Has("text");
+    const bool text = A.Has("text");
     const int codePageField = FindFieldIndex(*reader, CodePageField);
     const int displayField = FindFieldIndex(*reader, DisplayValueField);
     for (reader->First(); !reader->Eof(); reader->Next()) {
-        out << '[';
+        Out << '[';
         for (int i = 0; i < fields; ++i) {
-            if (i) out << ',';
+            if (i) Out << ',';
             if (reader->IsNull(i))
-                out << "null";
+                Out << "null";
             else if (!text)
-                WriteJsonString(out, reader->FieldValue(i));
+                WriteJsonString(Out, reader->FieldValue(i));
             else
-                WriteJsonText(out, reader->FieldValue(i),
+                WriteJsonText(Out, reader->FieldValue(i),
                               i == displayField && codePageField >= 0
                                   ? TextCodePage(reader->FieldValue(codePageField))
                                   : ProcessCodePage());
         }
-        out << "]\n";
+        Out << "]\n";
     }
 }
 
-void Translate(const Arguments& a, std::istream&, std::ostream& out, std::ostream&) {
-    const std::string& file = a.positional[0];
+void Translate(const Arguments& A, std::istream&, std::ostream& Out, std::ostream&) {
+    const std::string& file = A.Positional[0];
     TLumoMultiStreamLex lexicon;
-    lexicon.LexReaderID = LexFileReaderID(file, a.Option("reader-id"));
-    lexicon.Dictionary.ReadData(ReadLexiconBytes(a, file));
-    const std::string& key = a.positional[1];
-    const std::string& codePage = a.positional[2];
-    const std::string& seqNo = a.positional[3];
-    out << (a.Has("words") ? lexicon.TranslateWords(key, codePage, seqNo)
+    lexicon.LexReaderID = LexFileReaderID(file, A.Option("reader-id"));
+    lexicon.Dictionary.ReadData(ReadLexiconBytes(A, file));
+    const std::string& key = A.Positional[1];
+    const std::string& codePage = A.Positional[2];
+    const std::string& seqNo = A.Positional[3];
+    Out << (A.Has("words") ? lexicon.TranslateWords(key, codePage, seqNo)
                            : lexicon.Translate(key, codePage, seqNo));
 }
 
-void Chinese(const Arguments& a, std::istream& in, std::ostream& out, std::ostream&) {
-    const std::string& direction = a.positional[0];
+void Chinese(const Arguments& A, std::istream& In, std::ostream& Out, std::ostream&) {
+    const std::string& direction = A.Positional[0];
     if (direction != "gb2big5" && direction != "big52gb")
         throw UsageError("direction must be gb2big5 or big52gb");
-    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::string text(std::istreambuf_iterator<char>(In), {});
     const bool toBig5 = direction == "gb2big5";
-    if (a.Has("phrases")) {
-        out << (toBig5 ? PhraseGbToBig5(text) : PhraseBig5ToGb(text));
+    if (A.Has("phrases")) {
+        Out << (toBig5 ? PhraseGbToBig5(text) : PhraseBig5ToGb(text));
         return;
     }
     const TChineseGbBig5 converter;
-    out << (toBig5 ? converter.GbToBig5(text) : converter.Big5ToGb(text));
+    Out << (toBig5 ? converter.GbToBig5(text) : converter.Big5ToGb(text));
 }
 
-TOverwriteAnswer ParseAnswer(const std::string& text) {
-    if (text.empty() || text == "yes") return TOverwriteAnswer::Overwrite;
-    if (text == "no") return TOverwriteAnswer::Keep;
-    if (text == "cancel") return TOverwriteAnswer::OverwriteAll;
+TOverwriteAnswer ParseAnswer(const std::string& Text) {
+    if (Text.empty() || Text == "yes") return TOverwriteAnswer::Overwrite;
+    if (Text == "no") return TOverwriteAnswer::Keep;
+    if (Text == "cancel") return TOverwriteAnswer::OverwriteAll;
     throw UsageError("--answer must be yes, no or cancel");
 }
 
 // The output is named by an option, as msgcat and lconvert do: the old
 // "merge OUT IN..." form silently replaced a file meant as an input.
-void Merge(const Arguments& a, std::istream&, std::ostream& out, std::ostream& err) {
-    if (!a.Has("output"))
+void Merge(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
+    if (!A.Has("output"))
         throw UsageError("the output is named with -o: lextool merge IN [IN...] -o OUT", false);
-    const TOverwriteAnswer answer = ParseAnswer(a.Option("answer"));
-    TLexDocument document(EditorOptions(a));
-    const ScriptedAnswers answers(err, answer, a.Has("strict"));
-    OpenFile(document, a.positional[0], answers.Answerer());
-    for (size_t i = 1; i < a.positional.size(); ++i)
-        ImportFile(document, a.positional[i], answers.Answerer());
-    WriteCopy(document, false, {}, {}, a.Option("output"));
-    out << answers.Answered() << " overwrite questions answered\n";
+    const TOverwriteAnswer answer = ParseAnswer(A.Option("answer"));
+    TLexDocument document(EditorOptions(A));
+    const ScriptedAnswers answers(Err, answer, A.Has("strict"));
+    OpenFile(document, A.Positional[0], answers.Answerer());
+    for (size_t i = 1; i < A.Positional.size(); ++i)
+        ImportFile(document, A.Positional[i], answers.Answerer());
+    WriteCopy(document, false, {}, {}, A.Option("output"));
+    Out << answers.Answered() << " overwrite questions answered\n";
 }
 
-void Export(const Arguments& a, std::istream&, std::ostream&, std::ostream& err) {
-    TLexDocument document(EditorOptions(a));
-    const ScriptedAnswers answers(err);
-    OpenFile(document, a.positional[0], answers.Answerer());
+void Export(const Arguments& A, std::istream&, std::ostream&, std::ostream& Err) {
+    TLexDocument document(EditorOptions(A));
+    const ScriptedAnswers answers(Err);
+    OpenFile(document, A.Positional[0], answers.Answerer());
     std::vector<TLexBand*> filter;
-    for (const std::string& codePage : SplitList(a.Option("languages")))
-        filter.push_back(&LanguageBand(document, codePage, a.positional[0]));
-    const bool nodesOnly = a.Has("nodes");
-    for (const std::string& key : SplitList(a.Option("nodes"))) {
+    for (const std::string& codePage : SplitList(A.Option("languages")))
+        filter.push_back(&LanguageBand(document, codePage, A.Positional[0]));
+    const bool nodesOnly = A.Has("nodes");
+    for (const std::string& key : SplitList(A.Option("nodes"))) {
         TTreeNode* node = document.FindNodeByKey(key);
-        if (!node) throw Exception("no key \"" + key + "\" in " + a.positional[0]);
+        if (!node) throw Exception("no key \"" + key + "\" in " + A.Positional[0]);
         document.Tree().Select(node);
     }
     if (nodesOnly && document.Tree().SelectionCount() == 0)
         throw UsageError("--nodes needs at least one key");
-    WriteCopy(document, nodesOnly, filter, {}, a.positional[1]);
+    WriteCopy(document, nodesOnly, filter, {}, A.Positional[1]);
 }
 
-void Tree(const Arguments& a, std::istream&, std::ostream& out, std::ostream& err) {
-    TLexDocument document(EditorOptions(a));
-    const ScriptedAnswers answers(err);
-    OpenFile(document, a.positional[0], answers.Answerer());
+void Tree(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
+    TLexDocument document(EditorOptions(A));
+    const ScriptedAnswers answers(Err);
+    OpenFile(document, A.Positional[0], answers.Answerer());
     const TLexTree& tree = document.Tree();
-    const bool text = a.Has("text");
+    const bool text = A.Has("text");
     for (const TTreeNode* node = tree.FirstNode(); node; node = TLexTree::NextInTreeOrder(node)) {
         int depth = 0;
         for (const TTreeNode* up = node->Parent(); up; up = up->Parent())
             ++depth;
-        out << std::string(static_cast<size_t>(depth) * 2, ' ');
+        Out << std::string(static_cast<size_t>(depth) * 2, ' ');
         if (text)
-            WriteJsonText(out, document.Key(node), ProcessCodePage());
+            WriteJsonText(Out, document.Key(node), ProcessCodePage());
         else
-            WriteJsonString(out, document.Key(node));
+            WriteJsonString(Out, document.Key(node));
         for (int c = 1; c < tree.ColumnCount(); ++c) {
             const std::string_view value = tree.Value(node, c);
             if (value.empty()) continue;
             const TLexBand& band = *tree.Column(c)->Band;
-            out << ' ' << TLexDocument::BandCodePage(band) << '/' << tree.Column(c)->Caption << '=';
+            Out << ' ' << TLexDocument::BandCodePage(band) << '/' << tree.Column(c)->Caption << '=';
             if (text)
-                WriteJsonText(out, value, TLexDocument::TextCodePage(band));
+                WriteJsonText(Out, value, TLexDocument::TextCodePage(band));
             else
-                WriteJsonString(out, value);
+                WriteJsonString(Out, value);
         }
-        out << '\n';
+        Out << '\n';
     }
 }
 

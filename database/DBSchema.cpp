@@ -8,17 +8,17 @@ namespace lex {
 namespace {
 
 // Reads one plain or quoted identifier from text[at...]; false when there is none.
-bool ReadIdentifier(const QString& text, qsizetype& at) {
-    if (at >= text.size()) return false;
-    const QChar open = text[at];
+bool ReadIdentifier(const QString& Text, qsizetype& At) {
+    if (At >= Text.size()) return false;
+    const QChar open = Text[At];
     const QChar close = open == u'[' ? QChar(u']') : open;
     if (open == u'"' || open == u'`' || open == u'[') {
-        qsizetype i = at + 1;
+        qsizetype i = At + 1;
         bool empty = true;
-        for (; i < text.size(); ++i) {
-            const QChar c = text[i];
+        for (; i < Text.size(); ++i) {
+            const QChar c = Text[i];
             if (c == close) {
-                if (i + 1 < text.size() && text[i + 1] == close) {
+                if (i + 1 < Text.size() && Text[i + 1] == close) {
                     ++i;
                 } else {
                     break;
@@ -28,23 +28,23 @@ bool ReadIdentifier(const QString& text, qsizetype& at) {
             }
             empty = false;
         }
-        if (i >= text.size() || empty) return false;
-        at = i + 1;
+        if (i >= Text.size() || empty) return false;
+        At = i + 1;
         return true;
     }
     if (!open.isLetter() && open != u'_') return false;
-    qsizetype i = at + 1;
-    while (i < text.size() && (text[i].isLetterOrNumber() || text[i] == u'_' || text[i] == u'$'))
+    qsizetype i = At + 1;
+    while (i < Text.size() && (Text[i].isLetterOrNumber() || Text[i] == u'_' || Text[i] == u'$'))
         ++i;
-    at = i;
+    At = i;
     return true;
 }
 
-bool IsTableReference(const QString& text) {
+bool IsTableReference(const QString& Text) {
     qsizetype at = 0;
-    if (!ReadIdentifier(text, at)) return false;
-    if (at < text.size() && text[at] == u'.' && !ReadIdentifier(text, ++at)) return false;
-    return at == text.size();
+    if (!ReadIdentifier(Text, at)) return false;
+    if (at < Text.size() && Text[at] == u'.' && !ReadIdentifier(Text, ++at)) return false;
+    return at == Text.size();
 }
 
 } // namespace

@@ -12,11 +12,11 @@
 namespace lex {
 namespace {
 
-bool SameAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
+bool SameAscii(std::string_view A, std::string_view B) {
+    if (A.size() != B.size()) return false;
+    for (size_t i = 0; i < A.size(); ++i) {
+        const auto lower = [](char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; };
+        if (lower(A[i]) != lower(B[i])) return false;
     }
     return true;
 }
@@ -75,12 +75,12 @@ TDBSettings ReadDBSettings(const std::string& OptionsFileName) {
 }
 
 TConnectionTarget ResolveConnection(const TDBSettings& Settings) {
-    const auto value = [&](std::string_view name) { return ParamValue(Settings.Params, name); };
+    const auto value = [&](std::string_view Name) { return ParamValue(Settings.Params, Name); };
     TConnectionTarget target;
     const std::string driverName = value("DriverName");
     target.Embedded = driverName.empty();
     target.Driver = target.Embedded ? QStringLiteral("QSQLITE") : QtDriver(driverName);
-    const auto text = [&](std::string_view name) { return ParamText(name, value(name)); };
+    const auto text = [&](std::string_view Name) { return ParamText(Name, value(Name)); };
     target.HostName = text("HostName");
     target.UserName = text("User_Name");
     target.Password = text("Password");

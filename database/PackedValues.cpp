@@ -10,9 +10,9 @@ namespace {
 
 constexpr uint32_t NullBit = 0x80000000u;
 
-uint32_t Word(const char* data, size_t index) {
+uint32_t Word(const char* Data, size_t Index) {
     uint32_t word;
-    std::memcpy(&word, data + index * sizeof word, sizeof word);
+    std::memcpy(&word, Data + Index * sizeof word, sizeof word);
     return word;
 }
 

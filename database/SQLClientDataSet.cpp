@@ -137,12 +137,12 @@ private:
         return terms.join(u" AND ");
     }
 
-    template <typename Sql>
-    QSqlQuery& Prepared(const std::string& Key, Sql sql) {
+    template <typename MakeSql>
+    QSqlQuery& Prepared(const std::string& Key, MakeSql Sql) {
         auto it = queries_.find(Key);
         if (it == queries_.end()) {
             QSqlQuery query(database_);
-            if (!query.prepare(sql())) RaiseDatabaseError(database_, query.lastError());
+            if (!query.prepare(Sql())) RaiseDatabaseError(database_, query.lastError());
             it = queries_.emplace(Key, std::move(query)).first;
         }
         return it->second;
@@ -412,12 +412,12 @@ public:
 
     // Runs Change in a savepoint of its own, rolled back when it fails; a
     // fault of the database is left to end the transaction.
-    template <typename Change>
-    auto Run(Change&& change) {
-        if (!active_ || !savepoints_) return change();
+    template <typename TChange>
+    auto Run(TChange&& Change) {
+        if (!active_ || !savepoints_) return Change();
         Exec("SAVEPOINT lex_change");
         try {
-            auto result = change();
+            auto result = Change();
             Exec("RELEASE SAVEPOINT lex_change");
             return result;
         } catch (const EDatabaseUnavailable&) {
@@ -677,12 +677,12 @@ std::vector<int> TSQLClientDataSet::InsertFields() const {
 bool TSQLClientDataSet::Run(const TRow& Row, TStatements& Statements) {
     QSqlQuery* query = nullptr;
     int position = 0;
-    const auto bind = [&](int field, const TPackedValues& values) {
-        query->bindValue(position++, BoundValue(field, values));
+    const auto bind = [&](int Field, const TPackedValues& Values) {
+        query->bindValue(position++, BoundValue(Field, Values));
     };
-    const auto bindWhere = [&](const TPackedValues& values) {
+    const auto bindWhere = [&](const TPackedValues& Values) {
         for (const int field : whereFields_)
-            if (values[static_cast<size_t>(field)]) bind(field, values);
+            if (Values[static_cast<size_t>(field)]) bind(field, Values);
     };
     switch (Row.State) {
     case TRowState::Inserted: {

@@ -46,14 +46,14 @@ void ReadSQLiteOnly(QSqlDatabase& Database, const QString& FileName) {
 }
 
 // The Qt connection under `name` is released before its name is removed.
-void RemoveConnection(const QString& name) {
-    QSqlDatabase::database(name, false).close();
-    QSqlDatabase::removeDatabase(name);
+void RemoveConnection(const QString& Name) {
+    QSqlDatabase::database(Name, false).close();
+    QSqlDatabase::removeDatabase(Name);
 }
 
-void Execute(QSqlDatabase& database, const QString& sql) {
-    QSqlQuery query(database);
-    if (!query.exec(sql)) RaiseDatabaseError(database, query.lastError());
+void Execute(QSqlDatabase& Database, const QString& Sql) {
+    QSqlQuery query(Database);
+    if (!query.exec(Sql)) RaiseDatabaseError(Database, query.lastError());
 }
 
 enum class TFault { None, Unavailable, ConnectionLost };

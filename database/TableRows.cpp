@@ -59,13 +59,13 @@ int TRowFormat::FindField(std::string_view Name) const {
 
 template <typename ReadValue>
 void TRowFormat::ReadFields(TValues& Values, size_t Row, const ReadValue& Read) const {
-    const auto read = [&](int field, int codePage) {
+    const auto read = [&](int Field, int CodePage) {
         try {
-            Read(field, codePage, Values[static_cast<size_t>(field)]);
+            Read(Field, CodePage, Values[static_cast<size_t>(Field)]);
         } catch (const EConvertError& e) {
             throw EDatabaseError(FormatText(
                 "Row %s, field %s: %s",
-                {std::to_string(Row), Fields[static_cast<size_t>(field)].Name, e.what()}));
+                {std::to_string(Row), Fields[static_cast<size_t>(Field)].Name, e.what()}));
         }
     };
     const int processCodePage = ProcessCodePage();

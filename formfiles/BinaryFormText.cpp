@@ -47,9 +47,9 @@ constexpr int MaxNesting = 200;
 constexpr size_t StringLineLength = 64;
 constexpr size_t BinaryBytesPerLine = 32;
 
-[[noreturn]] void ThrowFormat(const std::string& what, size_t offset) {
-    throw EReadError(std::string(SReadError) + ": " + what + " at byte offset " +
-                     std::to_string(offset));
+[[noreturn]] void ThrowFormat(const std::string& What, size_t Offset) {
+    throw EReadError(std::string(SReadError) + ": " + What + " at byte offset " +
+                     std::to_string(Offset));
 }
 
 // The float type the 80-bit extended values of a form are read into: long
@@ -62,12 +62,12 @@ using TExtended =
 // form again ("255.0", not "255"); an exponent as "E-7" or "E20". Independent
 // of the C locale, which a GUI process sets from the user's settings.
 template <typename Float>
-std::string FloatText(Float value) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+std::string FloatText(Float Value) {
+    if (std::isnan(Value)) return "NAN";
+    if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
     char buffer[64];
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+        std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::scientific);
     const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
     const size_t e = text.find('e');
     std::string_view mantissa = text.substr(0, e);
@@ -103,13 +103,13 @@ std::string FloatText(Float value) {
 // double digits ("0.1") read back into the property unchanged where the
 // extended's own would be twenty digits long. Any other value takes the
 // shortest digits that read back into an extended as the same value.
-std::string ExtendedText(TExtended value) {
+std::string ExtendedText(TExtended Value) {
     // Narrowing a value beyond double's range is undefined: test that first.
-    if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<double>::max()) {
-        const auto narrow = static_cast<double>(value);
-        if (static_cast<TExtended>(narrow) == value) return FloatText(narrow);
+    if (std::isfinite(Value) && std::fabs(Value) <= std::numeric_limits<double>::max()) {
+        const auto narrow = static_cast<double>(Value);
+        if (static_cast<TExtended>(narrow) == Value) return FloatText(narrow);
     }
-    return FloatText(value);
+    return FloatText(Value);
 }
 
 class TBinaryFormConverter {
@@ -132,36 +132,36 @@ private:
     int nesting_ = 0; // indentation level, two spaces each
     int depth_ = 0;   // recursion depth
 
-    const char* Take(size_t count, const char* what) {
-        if (count > data_.size() - pos_) ThrowFormat("truncated " + std::string(what), pos_);
+    const char* Take(size_t Count, const char* What) {
+        if (Count > data_.size() - pos_) ThrowFormat("truncated " + std::string(What), pos_);
         const char* p = data_.data() + pos_;
-        pos_ += count;
+        pos_ += Count;
         return p;
     }
 
-    uint64_t ReadUnsigned(size_t bytes, const char* what) {
-        const auto* p = reinterpret_cast<const unsigned char*>(Take(bytes, what));
+    uint64_t ReadUnsigned(size_t Bytes, const char* What) {
+        const auto* p = reinterpret_cast<const unsigned char*>(Take(Bytes, What));
         uint64_t value = 0;
-        for (size_t i = bytes; i-- > 0;)
+        for (size_t i = Bytes; i-- > 0;)
             value = (value << 8) | p[i];
         return value;
     }
 
-    uint8_t ReadByte(const char* what) { return static_cast<uint8_t>(ReadUnsigned(1, what)); }
-    int32_t ReadInt32(const char* what) {
-        return static_cast<int32_t>(static_cast<uint32_t>(ReadUnsigned(4, what)));
+    uint8_t ReadByte(const char* What) { return static_cast<uint8_t>(ReadUnsigned(1, What)); }
+    int32_t ReadInt32(const char* What) {
+        return static_cast<int32_t>(static_cast<uint32_t>(ReadUnsigned(4, What)));
     }
 
-    size_t ReadLength(const char* what) {
+    size_t ReadLength(const char* What) {
         const size_t at = pos_;
-        const int32_t length = ReadInt32(what);
-        if (length < 0) ThrowFormat("negative length of " + std::string(what), at);
+        const int32_t length = ReadInt32(What);
+        if (length < 0) ThrowFormat("negative length of " + std::string(What), at);
         return static_cast<size_t>(length);
     }
 
-    std::string_view ReadShortString(const char* what) {
-        const size_t length = ReadByte(what);
-        return {Take(length, what), length};
+    std::string_view ReadShortString(const char* What) {
+        const size_t length = ReadByte(What);
+        return {Take(length, What), length};
     }
 
     bool EndOfList() {
@@ -223,17 +223,17 @@ private:
         out_ += '\n';
     }
 
-    std::string ReadIntegerText(const char* what) {
+    std::string ReadIntegerText(const char* What) {
         const size_t at = pos_;
-        switch (ReadByte(what)) {
+        switch (ReadByte(What)) {
         case vaInt8:
-            return std::to_string(static_cast<int8_t>(ReadUnsigned(1, what)));
+            return std::to_string(static_cast<int8_t>(ReadUnsigned(1, What)));
         case vaInt16:
-            return std::to_string(static_cast<int16_t>(ReadUnsigned(2, what)));
+            return std::to_string(static_cast<int16_t>(ReadUnsigned(2, What)));
         case vaInt32:
-            return std::to_string(ReadInt32(what));
+            return std::to_string(ReadInt32(What));
         default:
-            ThrowFormat("an integer expected for " + std::string(what), at);
+            ThrowFormat("an integer expected for " + std::string(What), at);
         }
     }
 
@@ -321,8 +321,8 @@ private:
         }
     }
 
-    double ReadDouble(const char* what) {
-        const uint64_t bits = ReadUnsigned(8, what);
+    double ReadDouble(const char* What) {
+        const uint64_t bits = ReadUnsigned(8, What);
         double value;
         std::memcpy(&value, &bits, sizeof value);
         return value;
@@ -436,11 +436,11 @@ private:
 
     void ConvertAnsiString(std::string_view S) {
         ConvertString(S,
-                      [](char c) { return (static_cast<unsigned char>(c) >= ' ') && c != '\''; });
+                      [](char C) { return (static_cast<unsigned char>(C) >= ' ') && C != '\''; });
     }
 
     void ConvertWideString(const std::u16string& S) {
-        ConvertString(S, [](char16_t c) { return c >= u' ' && c <= 127 && c != u'\''; });
+        ConvertString(S, [](char16_t C) { return C >= u' ' && C <= 127 && C != u'\''; });
     }
 
     void ConvertList() {
@@ -457,7 +457,7 @@ private:
     }
 
     void ConvertBinary() {
-        static constexpr char Hex[] = "0123456789ABCDEF";
+        static constexpr char hex[] = "0123456789ABCDEF";
         size_t count = ReadLength("binary data");
         const char* bytes = Take(count, "binary data");
         const bool multiLine = count >= BinaryBytesPerLine;
@@ -468,8 +468,8 @@ private:
             const size_t chunk = count < BinaryBytesPerLine ? count : BinaryBytesPerLine;
             for (size_t k = 0; k < chunk; ++k) {
                 const auto b = static_cast<unsigned char>(bytes[k]);
-                out_ += Hex[b >> 4];
-                out_ += Hex[b & 0x0F];
+                out_ += hex[b >> 4];
+                out_ += hex[b & 0x0F];
             }
             bytes += chunk;
             count -= chunk;

@@ -32,48 +32,48 @@ constexpr std::string_view ParentPrefix = "parent key: \"";
 // The library reports through plain functions without a context pointer;
 // one read runs at a time on a thread, so the thread holds the collector.
 struct PoErrors {
-    std::string message;
-    size_t line = 0;
+    std::string Message;
+    size_t Line = 0;
 };
 thread_local PoErrors* currentErrors = nullptr;
 
-void Record(int severity, size_t line, const char* text) {
-    if (severity == PO_SEVERITY_WARNING || !currentErrors) return;
-    if (currentErrors->message.empty()) {
-        currentErrors->message = text ? text : "syntax error";
-        while (!currentErrors->message.empty() && currentErrors->message.back() == '\n')
-            currentErrors->message.pop_back();
-        currentErrors->line = line == static_cast<size_t>(-1) ? 0 : line;
+void Record(int Severity, size_t Line, const char* Text) {
+    if (Severity == PO_SEVERITY_WARNING || !currentErrors) return;
+    if (currentErrors->Message.empty()) {
+        currentErrors->Message = Text ? Text : "syntax error";
+        while (!currentErrors->Message.empty() && currentErrors->Message.back() == '\n')
+            currentErrors->Message.pop_back();
+        currentErrors->Line = Line == static_cast<size_t>(-1) ? 0 : Line;
     }
     // A fatal error must not return to the library.
-    if (severity == PO_SEVERITY_FATAL_ERROR)
+    if (Severity == PO_SEVERITY_FATAL_ERROR)
         throw EParserError(FormatText(
-            SParserError, {currentErrors->message, std::to_string(currentErrors->line)}));
+            SParserError, {currentErrors->Message, std::to_string(currentErrors->Line)}));
 }
 
-void XError(int severity, po_message_t, const char*, size_t line, size_t, int, const char* text) {
-    Record(severity, line, text);
+void XError(int Severity, po_message_t, const char*, size_t Line, size_t, int, const char* Text) {
+    Record(Severity, Line, Text);
 }
 
-void XError2(int severity, po_message_t, const char*, size_t line, size_t, int, const char* text,
+void XError2(int Severity, po_message_t, const char*, size_t Line, size_t, int, const char* Text,
              po_message_t, const char*, size_t, size_t, int, const char*) {
-    Record(severity, line, text);
+    Record(Severity, Line, Text);
 }
 
 const po_xerror_handler Handler = {XError, XError2};
 
 struct PoFileCloser {
-    void operator()(po_file_t file) const { po_file_free(file); }
+    void operator()(po_file_t File) const { po_file_free(File); }
 };
 using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, PoFileCloser>;
 
 struct IteratorCloser {
-    void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
+    void operator()(po_message_iterator_t Iterator) const { po_message_iterator_free(Iterator); }
 };
 using PoIterator = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, IteratorCloser>;
 
 struct FreeDeleter {
-    void operator()(char* text) const { free(text); }
+    void operator()(char* Text) const { free(Text); }
 };
 
 [[noreturn]] void ThrowAtLine(const std::string& Message, int Line) {
@@ -157,10 +157,10 @@ private:
 };
 
 // 'parent key: "..."' with the escapes of PO strings, so any key fits one line.
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+int HexDigit(char16_t C) {
+    if (C >= u'0' && C <= u'9') return C - u'0';
+    if (C >= u'a' && C <= u'f') return C - u'a' + 10;
+    if (C >= u'A' && C <= u'F') return C - u'A' + 10;
     return -1;
 }
 
@@ -243,7 +243,7 @@ TTranslationCatalog ReadPo(std::string_view Bytes) {
         throw;
     }
     currentErrors = nullptr;
-    if (!errors.message.empty()) ThrowAtLine(errors.message, static_cast<int>(errors.line));
+    if (!errors.Message.empty()) ThrowAtLine(errors.Message, static_cast<int>(errors.Line));
     if (!po) throw EReadError("Cannot read the PO file");
 
     const std::vector<int> lines = MessageLines(Bytes);
@@ -325,7 +325,7 @@ std::string WritePo(const TTranslationCatalog& Catalog) {
         throw;
     }
     currentErrors = nullptr;
-    if (!errors.message.empty()) throw EWriteError("Cannot write the PO file: " + errors.message);
+    if (!errors.Message.empty()) throw EWriteError("Cannot write the PO file: " + errors.Message);
     return file.Contents();
 }
 

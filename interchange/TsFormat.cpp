@@ -21,18 +21,18 @@ bool ReadByte(QXmlStreamReader& Reader, std::u16string& Text) {
 std::vector<std::u16string> ReadTranslation(QXmlStreamReader& Reader) {
     std::vector<std::u16string> forms;
     bool variantRead = false;
-    std::u16string text = ReadXmlText(Reader, [&](QXmlStreamReader& inner, std::u16string& out) {
-        if (inner.name() == u"numerusform") {
-            forms.push_back(ReadXmlText(inner, ReadByte, 1));
+    std::u16string text = ReadXmlText(Reader, [&](QXmlStreamReader& Inner, std::u16string& Out) {
+        if (Inner.name() == u"numerusform") {
+            forms.push_back(ReadXmlText(Inner, ReadByte, 1));
             return true;
         }
-        if (inner.name() == u"lengthvariant") {
+        if (Inner.name() == u"lengthvariant") {
             if (variantRead) return false;
             variantRead = true;
-            out += ReadXmlText(inner, ReadByte, 1);
+            Out += ReadXmlText(Inner, ReadByte, 1);
             return true;
         }
-        return ReadByte(inner, out);
+        return ReadByte(Inner, Out);
     });
     if (forms.empty()) forms.push_back(std::move(text));
     return forms;
@@ -70,14 +70,14 @@ void ReadContext(QXmlStreamReader& Reader, TTranslationCatalog& Catalog) {
     }
 }
 
-void WriteByte(QXmlStreamWriter& Writer, char16_t c) {
+void WriteByte(QXmlStreamWriter& Writer, char16_t C) {
     Writer.writeEmptyElement(QStringLiteral("byte"));
-    Writer.writeAttribute(QStringLiteral("value"), QStringLiteral("x%1").arg(int(c), 0, 16));
+    Writer.writeAttribute(QStringLiteral("value"), QStringLiteral("x%1").arg(int(C), 0, 16));
 }
 
 void WriteText(QXmlStreamWriter& Writer, const QString& Element, const std::u16string& Text) {
     Writer.writeStartElement(Element);
-    WriteXmlText(Writer, Text, [&Writer](char16_t c) { WriteByte(Writer, c); });
+    WriteXmlText(Writer, Text, [&Writer](char16_t C) { WriteByte(Writer, C); });
     Writer.writeEndElement();
 }
 
@@ -105,23 +105,23 @@ TTranslationCatalog ReadTs(std::string_view Bytes) {
 }
 
 std::string WriteTs(const TTranslationCatalog& Catalog) {
-    return WriteXmlDocument([&](QXmlStreamWriter& writer) {
-        writer.writeDTD(QStringLiteral("\n<!DOCTYPE TS>"));
-        writer.writeCharacters(QStringLiteral("\n"));
-        writer.writeStartElement(QStringLiteral("TS"));
-        writer.writeAttribute(QStringLiteral("version"), QStringLiteral("2.1"));
+    return WriteXmlDocument([&](QXmlStreamWriter& Writer) {
+        Writer.writeDTD(QStringLiteral("\n<!DOCTYPE TS>"));
+        Writer.writeCharacters(QStringLiteral("\n"));
+        Writer.writeStartElement(QStringLiteral("TS"));
+        Writer.writeAttribute(QStringLiteral("version"), QStringLiteral("2.1"));
         if (!Catalog.Language.empty())
-            writer.writeAttribute(QStringLiteral("language"),
+            Writer.writeAttribute(QStringLiteral("language"),
                                   QString::fromStdString(Catalog.Language));
         if (!Catalog.SourceLanguage.empty())
-            writer.writeAttribute(QStringLiteral("sourcelanguage"),
+            Writer.writeAttribute(QStringLiteral("sourcelanguage"),
                                   QString::fromStdString(Catalog.SourceLanguage));
         // A context per run of keys under one parent keeps the keys in order.
         const std::u16string* context = nullptr;
         for (const TTranslationUnit& unit : Catalog.Units) {
             if (!context || *context != unit.ParentKey) {
-                if (context) writer.writeCharacters(QStringLiteral("\n"));
-                if (context) writer.writeEndElement();
+                if (context) Writer.writeCharacters(QStringLiteral("\n"));
+                if (context) Writer.writeEndElement();
                 for (const char16_t c : unit.ParentKey)
                     if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
                         throw EConvertError("\"" +
@@ -129,33 +129,33 @@ std::string WriteTs(const TTranslationCatalog& Catalog) {
                                             "\": a TS context cannot hold the control characters "
                                             "of its parent key");
                 context = &unit.ParentKey;
-                writer.writeCharacters(QStringLiteral("\n"));
-                writer.writeStartElement(QStringLiteral("context"));
-                writer.writeCharacters(QStringLiteral("\n    "));
-                WriteText(writer, QStringLiteral("name"), unit.ParentKey);
+                Writer.writeCharacters(QStringLiteral("\n"));
+                Writer.writeStartElement(QStringLiteral("context"));
+                Writer.writeCharacters(QStringLiteral("\n    "));
+                WriteText(Writer, QStringLiteral("name"), unit.ParentKey);
             }
-            writer.writeCharacters(QStringLiteral("\n    "));
-            writer.writeStartElement(QStringLiteral("message"));
-            writer.writeCharacters(QStringLiteral("\n        "));
-            WriteText(writer, QStringLiteral("source"), unit.Key);
-            writer.writeCharacters(QStringLiteral("\n        "));
+            Writer.writeCharacters(QStringLiteral("\n    "));
+            Writer.writeStartElement(QStringLiteral("message"));
+            Writer.writeCharacters(QStringLiteral("\n        "));
+            WriteText(Writer, QStringLiteral("source"), unit.Key);
+            Writer.writeCharacters(QStringLiteral("\n        "));
             // An export carries one value per key.
             const std::u16string value = unit.Values.empty() ? u"" : unit.Values[0];
-            writer.writeStartElement(QStringLiteral("translation"));
+            Writer.writeStartElement(QStringLiteral("translation"));
             if (value.empty())
-                writer.writeAttribute(QStringLiteral("type"), QStringLiteral("unfinished"));
-            WriteXmlText(writer, value, [&writer](char16_t c) { WriteByte(writer, c); });
-            writer.writeEndElement();
-            writer.writeCharacters(QStringLiteral("\n    "));
-            writer.writeEndElement();
+                Writer.writeAttribute(QStringLiteral("type"), QStringLiteral("unfinished"));
+            WriteXmlText(Writer, value, [&Writer](char16_t C) { WriteByte(Writer, C); });
+            Writer.writeEndElement();
+            Writer.writeCharacters(QStringLiteral("\n    "));
+            Writer.writeEndElement();
         }
         if (context) {
-            writer.writeCharacters(QStringLiteral("\n"));
-            writer.writeEndElement();
+            Writer.writeCharacters(QStringLiteral("\n"));
+            Writer.writeEndElement();
         }
-        writer.writeCharacters(QStringLiteral("\n"));
-        writer.writeEndElement();
-        writer.writeCharacters(QStringLiteral("\n"));
+        Writer.writeCharacters(QStringLiteral("\n"));
+        Writer.writeEndElement();
+        Writer.writeCharacters(QStringLiteral("\n"));
     });
 }
 

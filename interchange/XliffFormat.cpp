@@ -14,8 +14,8 @@ bool ReadInline(QXmlStreamReader& Reader, std::u16string& Text, int Depth) {
     if (name == u"g" || name == u"mrk") {
         Text += ReadXmlText(
             Reader,
-            [Depth](QXmlStreamReader& inner, std::u16string& out) {
-                return ReadInline(inner, out, Depth + 1);
+            [Depth](QXmlStreamReader& Inner, std::u16string& Out) {
+                return ReadInline(Inner, Out, Depth + 1);
             },
             Depth + 1);
         return true;
@@ -29,8 +29,8 @@ bool ReadInline(QXmlStreamReader& Reader, std::u16string& Text, int Depth) {
 }
 
 std::u16string ReadInlineText(QXmlStreamReader& Reader) {
-    return ReadXmlText(Reader, [](QXmlStreamReader& inner, std::u16string& out) {
-        return ReadInline(inner, out, 1);
+    return ReadXmlText(Reader, [](QXmlStreamReader& Inner, std::u16string& Out) {
+        return ReadInline(Inner, Out, 1);
     });
 }
 
@@ -105,29 +105,29 @@ TTranslationCatalog ReadXliff(std::string_view Bytes) {
 }
 
 std::string WriteXliff(const TTranslationCatalog& Catalog) {
-    const auto writeControl = [](QXmlStreamWriter& writer, char16_t c) {
-        writer.writeEmptyElement(QStringLiteral("ph"));
-        writer.writeAttribute(QStringLiteral("id"), QStringLiteral("c%1").arg(int(c)));
-        writer.writeAttribute(QStringLiteral("ctype"),
+    const auto writeControl = [](QXmlStreamWriter& Writer, char16_t C) {
+        Writer.writeEmptyElement(QStringLiteral("ph"));
+        Writer.writeAttribute(QStringLiteral("id"), QStringLiteral("c%1").arg(int(C)));
+        Writer.writeAttribute(QStringLiteral("ctype"),
                               QString::fromUtf16(ControlType.data(), ControlType.size()) +
-                                  QString::number(int(c), 16));
+                                  QString::number(int(C), 16));
     };
-    return WriteXmlDocument([&](QXmlStreamWriter& writer) {
-        writer.writeCharacters(QStringLiteral("\n"));
-        writer.writeStartElement(QStringLiteral("xliff"));
-        writer.writeAttribute(QStringLiteral("version"), QStringLiteral("1.2"));
-        writer.writeDefaultNamespace(QStringLiteral("urn:oasis:names:tc:xliff:document:1.2"));
-        writer.writeCharacters(QStringLiteral("\n  "));
-        writer.writeStartElement(QStringLiteral("file"));
-        writer.writeAttribute(QStringLiteral("original"), QStringLiteral("lexicon"));
-        writer.writeAttribute(QStringLiteral("datatype"), QStringLiteral("plaintext"));
-        writer.writeAttribute(QStringLiteral("source-language"),
+    return WriteXmlDocument([&](QXmlStreamWriter& Writer) {
+        Writer.writeCharacters(QStringLiteral("\n"));
+        Writer.writeStartElement(QStringLiteral("xliff"));
+        Writer.writeAttribute(QStringLiteral("version"), QStringLiteral("1.2"));
+        Writer.writeDefaultNamespace(QStringLiteral("urn:oasis:names:tc:xliff:document:1.2"));
+        Writer.writeCharacters(QStringLiteral("\n  "));
+        Writer.writeStartElement(QStringLiteral("file"));
+        Writer.writeAttribute(QStringLiteral("original"), QStringLiteral("lexicon"));
+        Writer.writeAttribute(QStringLiteral("datatype"), QStringLiteral("plaintext"));
+        Writer.writeAttribute(QStringLiteral("source-language"),
                               Catalog.SourceLanguage.empty() ? QStringLiteral("und")
                                                              : LanguageTag(Catalog.SourceLanguage));
         if (!Catalog.Language.empty())
-            writer.writeAttribute(QStringLiteral("target-language"), LanguageTag(Catalog.Language));
-        writer.writeCharacters(QStringLiteral("\n    "));
-        writer.writeStartElement(QStringLiteral("body"));
+            Writer.writeAttribute(QStringLiteral("target-language"), LanguageTag(Catalog.Language));
+        Writer.writeCharacters(QStringLiteral("\n    "));
+        Writer.writeStartElement(QStringLiteral("body"));
         int id = 0;
         for (const TTranslationUnit& unit : Catalog.Units) {
             CheckContextText(unit);
@@ -135,46 +135,46 @@ std::string WriteXliff(const TTranslationCatalog& Catalog) {
             std::u16string resname;
             for (const char16_t c : unit.Key)
                 if (c >= 0x20) resname += c;
-            writer.writeCharacters(QStringLiteral("\n      "));
-            writer.writeStartElement(QStringLiteral("trans-unit"));
-            writer.writeAttribute(QStringLiteral("id"), QString::number(++id));
-            writer.writeAttribute(QStringLiteral("resname"), QString::fromStdU16String(resname));
-            writer.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-            writer.writeCharacters(QStringLiteral("\n        "));
-            writer.writeStartElement(QStringLiteral("source"));
-            WriteXmlText(writer, unit.Key, [&](char16_t c) { writeControl(writer, c); });
-            writer.writeEndElement();
+            Writer.writeCharacters(QStringLiteral("\n      "));
+            Writer.writeStartElement(QStringLiteral("trans-unit"));
+            Writer.writeAttribute(QStringLiteral("id"), QString::number(++id));
+            Writer.writeAttribute(QStringLiteral("resname"), QString::fromStdU16String(resname));
+            Writer.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            Writer.writeCharacters(QStringLiteral("\n        "));
+            Writer.writeStartElement(QStringLiteral("source"));
+            WriteXmlText(Writer, unit.Key, [&](char16_t C) { writeControl(Writer, C); });
+            Writer.writeEndElement();
             // An export carries one value per key.
             const std::u16string value = unit.Values.empty() ? u"" : unit.Values[0];
-            writer.writeCharacters(QStringLiteral("\n        "));
-            writer.writeStartElement(QStringLiteral("target"));
-            writer.writeAttribute(QStringLiteral("state"), value.empty()
+            Writer.writeCharacters(QStringLiteral("\n        "));
+            Writer.writeStartElement(QStringLiteral("target"));
+            Writer.writeAttribute(QStringLiteral("state"), value.empty()
                                                                ? QStringLiteral("needs-translation")
                                                                : QStringLiteral("translated"));
-            WriteXmlText(writer, value, [&](char16_t c) { writeControl(writer, c); });
-            writer.writeEndElement();
+            WriteXmlText(Writer, value, [&](char16_t C) { writeControl(Writer, C); });
+            Writer.writeEndElement();
             if (!unit.ParentKey.empty()) {
-                writer.writeCharacters(QStringLiteral("\n        "));
-                writer.writeStartElement(QStringLiteral("context-group"));
-                writer.writeAttribute(QStringLiteral("purpose"), QStringLiteral("information"));
-                writer.writeStartElement(QStringLiteral("context"));
-                writer.writeAttribute(
+                Writer.writeCharacters(QStringLiteral("\n        "));
+                Writer.writeStartElement(QStringLiteral("context-group"));
+                Writer.writeAttribute(QStringLiteral("purpose"), QStringLiteral("information"));
+                Writer.writeStartElement(QStringLiteral("context"));
+                Writer.writeAttribute(
                     QStringLiteral("context-type"),
                     QString::fromUtf16(ParentContext.data(), ParentContext.size()));
-                WriteXmlText(writer, unit.ParentKey, [](char16_t) {});
-                writer.writeEndElement();
-                writer.writeEndElement();
+                WriteXmlText(Writer, unit.ParentKey, [](char16_t) {});
+                Writer.writeEndElement();
+                Writer.writeEndElement();
             }
-            writer.writeCharacters(QStringLiteral("\n      "));
-            writer.writeEndElement();
+            Writer.writeCharacters(QStringLiteral("\n      "));
+            Writer.writeEndElement();
         }
-        writer.writeCharacters(QStringLiteral("\n    "));
-        writer.writeEndElement();
-        writer.writeCharacters(QStringLiteral("\n  "));
-        writer.writeEndElement();
-        writer.writeCharacters(QStringLiteral("\n"));
-        writer.writeEndElement();
-        writer.writeCharacters(QStringLiteral("\n"));
+        Writer.writeCharacters(QStringLiteral("\n    "));
+        Writer.writeEndElement();
+        Writer.writeCharacters(QStringLiteral("\n  "));
+        Writer.writeEndElement();
+        Writer.writeCharacters(QStringLiteral("\n"));
+        Writer.writeEndElement();
+        Writer.writeCharacters(QStringLiteral("\n"));
     });
 }
 

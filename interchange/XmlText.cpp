@@ -9,8 +9,8 @@ namespace {
 
 constexpr int MaxInlineDepth = 64;
 
-bool IsXmlControl(char16_t c) {
-    return c < 0x20 && c != u'\t' && c != u'\n';
+bool IsXmlControl(char16_t C) {
+    return C < 0x20 && C != u'\t' && C != u'\n';
 }
 
 } // namespace

@@ -15,14 +15,14 @@ namespace lex {
 namespace {
 
 struct ConverterCloser {
-    void operator()(UConverter* c) const { ucnv_close(c); }
+    void operator()(UConverter* C) const { ucnv_close(C); }
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
 // ICU knows most Windows code pages as "windows-N", "cpN" or "ibm-N"; these
 // are the ones it names otherwise.
-const char* SpecialConverterName(int codePage) {
-    switch (codePage) {
+const char* SpecialConverterName(int CodePage) {
+    switch (CodePage) {
     case 1200:
         return "UTF-16LE";
     case 1201:
@@ -86,13 +86,13 @@ const char* SpecialConverterName(int codePage) {
     }
 }
 
-ConverterPtr OpenConverter(int codePage) {
+ConverterPtr OpenConverter(int CodePage) {
     std::string names[4];
     int count = 0;
-    if (const char* special = SpecialConverterName(codePage)) names[count++] = special;
-    names[count++] = "windows-" + std::to_string(codePage);
-    names[count++] = "cp" + std::to_string(codePage);
-    names[count++] = "ibm-" + std::to_string(codePage);
+    if (const char* special = SpecialConverterName(CodePage)) names[count++] = special;
+    names[count++] = "windows-" + std::to_string(CodePage);
+    names[count++] = "cp" + std::to_string(CodePage);
+    names[count++] = "ibm-" + std::to_string(CodePage);
     for (int i = 0; i < count; ++i) {
         UErrorCode status = U_ZERO_ERROR;
         ConverterPtr converter(ucnv_open(names[i].c_str(), &status));
@@ -102,17 +102,17 @@ ConverterPtr OpenConverter(int codePage) {
 }
 
 // Converters keep state between calls, so each thread has its own.
-UConverter* Converter(int codePage) {
+UConverter* Converter(int CodePage) {
     thread_local std::map<int, ConverterPtr> cache;
-    auto it = cache.find(codePage);
-    if (it == cache.end()) it = cache.emplace(codePage, OpenConverter(codePage)).first;
+    auto it = cache.find(CodePage);
+    if (it == cache.end()) it = cache.emplace(CodePage, OpenConverter(CodePage)).first;
     return it->second.get();
 }
 
-UConverter* RequireConverter(int codePage) {
-    UConverter* converter = Converter(codePage);
+UConverter* RequireConverter(int CodePage) {
+    UConverter* converter = Converter(CodePage);
     if (!converter)
-        throw EConvertError("Code page " + std::to_string(codePage) + " is not supported");
+        throw EConvertError("Code page " + std::to_string(CodePage) + " is not supported");
     ucnv_reset(converter);
     return converter;
 }
@@ -145,47 +145,47 @@ std::string NormalLocale(std::string_view Locale) {
 
 } // namespace
 
-bool IsCodePageAvailable(int codePage) {
-    return Converter(codePage) != nullptr;
+bool IsCodePageAvailable(int CodePage) {
+    return Converter(CodePage) != nullptr;
 }
 
-std::u16string DecodeText(std::string_view bytes, int codePage) {
+std::u16string DecodeText(std::string_view Bytes, int CodePage) {
     std::u16string result;
-    DecodeTextTo(bytes, codePage, result);
+    DecodeTextTo(Bytes, CodePage, result);
     return result;
 }
 
-void DecodeTextTo(std::string_view bytes, int codePage, std::u16string& out) {
-    UConverter* converter = RequireConverter(codePage);
-    out.resize(bytes.size() * 2 + 2);
+void DecodeTextTo(std::string_view Bytes, int CodePage, std::u16string& Out) {
+    UConverter* converter = RequireConverter(CodePage);
+    Out.resize(Bytes.size() * 2 + 2);
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_toUChars(converter, out.data(), static_cast<int32_t>(out.size()),
-                                         bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    const int32_t length = ucnv_toUChars(converter, Out.data(), static_cast<int32_t>(Out.size()),
+                                         Bytes.data(), static_cast<int32_t>(Bytes.size()), &status);
     if (U_FAILURE(status))
-        throw EConvertError("Cannot decode text from code page " + std::to_string(codePage) + ": " +
+        throw EConvertError("Cannot decode text from code page " + std::to_string(CodePage) + ": " +
                             u_errorName(status));
-    out.resize(static_cast<size_t>(length));
+    Out.resize(static_cast<size_t>(length));
 }
 
-void DecodeTextTo(std::string_view bytes, int codePage, std::u16string& out,
-                  std::vector<int32_t>& starts) {
-    UConverter* converter = RequireConverter(codePage);
-    out.resize(bytes.size() * 2 + 2);
-    starts.resize(out.size());
-    char16_t* target = out.data();
-    const char* source = bytes.data();
+void DecodeTextTo(std::string_view Bytes, int CodePage, std::u16string& Out,
+                  std::vector<int32_t>& Starts) {
+    UConverter* converter = RequireConverter(CodePage);
+    Out.resize(Bytes.size() * 2 + 2);
+    Starts.resize(Out.size());
+    char16_t* target = Out.data();
+    const char* source = Bytes.data();
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_toUnicode(converter, &target, out.data() + out.size(), &source,
-                   bytes.data() + bytes.size(), starts.data(), true, &status);
+    ucnv_toUnicode(converter, &target, Out.data() + Out.size(), &source,
+                   Bytes.data() + Bytes.size(), Starts.data(), true, &status);
     if (U_FAILURE(status))
-        throw EConvertError("Cannot decode text from code page " + std::to_string(codePage) + ": " +
+        throw EConvertError("Cannot decode text from code page " + std::to_string(CodePage) + ": " +
                             u_errorName(status));
-    out.resize(static_cast<size_t>(target - out.data()));
-    starts.resize(out.size());
+    Out.resize(static_cast<size_t>(target - Out.data()));
+    Starts.resize(Out.size());
 }
 
-TCodePageBytes CodePageBytes(int codePage) {
-    const UConverter* converter = RequireConverter(codePage);
+TCodePageBytes CodePageBytes(int CodePage) {
+    const UConverter* converter = RequireConverter(CodePage);
     const UConverterType type = ucnv_getType(converter);
     const int maxCharSize = ucnv_getMaxCharSize(converter);
     TCodePageBytes form;
@@ -211,7 +211,7 @@ TCodePageBytes CodePageBytes(int codePage) {
     std::string ascii;
     for (char c = ' '; c <= '~'; ++c)
         ascii += c;
-    const std::u16string decoded = DecodeText(ascii, codePage);
+    const std::u16string decoded = DecodeText(ascii, CodePage);
     form.Ascii = decoded.size() == ascii.size() &&
                  std::equal(decoded.begin(), decoded.end(), ascii.begin(),
                             [](char16_t Unit, char Byte) { return Unit == char16_t(Byte); });
@@ -219,18 +219,18 @@ TCodePageBytes CodePageBytes(int codePage) {
     return form;
 }
 
-std::string EncodeText(std::u16string_view text, int codePage) {
-    UConverter* converter = RequireConverter(codePage);
+std::string EncodeText(std::u16string_view Text, int CodePage) {
+    UConverter* converter = RequireConverter(CodePage);
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    std::string result(text.size() * 4 + 4, '\0');
+    std::string result(Text.size() * 4 + 4, '\0');
     status = U_ZERO_ERROR;
     const int32_t length =
-        ucnv_fromUChars(converter, result.data(), static_cast<int32_t>(result.size()), text.data(),
-                        static_cast<int32_t>(text.size()), &status);
+        ucnv_fromUChars(converter, result.data(), static_cast<int32_t>(result.size()), Text.data(),
+                        static_cast<int32_t>(Text.size()), &status);
     if (status == U_INVALID_CHAR_FOUND || status == U_ILLEGAL_CHAR_FOUND) {
         // Find the first character that alone does not encode, to name it.
-        for (char16_t unit : text) {
+        for (char16_t unit : Text) {
             ucnv_reset(converter);
             char buffer[8];
             UErrorCode one = U_ZERO_ERROR;
@@ -239,21 +239,21 @@ std::string EncodeText(std::u16string_view text, int codePage) {
                 char code[8];
                 std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(unit));
                 throw EConvertError(std::string("Character U+") + code +
-                                    " cannot be written in code page " + std::to_string(codePage));
+                                    " cannot be written in code page " + std::to_string(CodePage));
             }
         }
-        throw EConvertError("Text cannot be written in code page " + std::to_string(codePage));
+        throw EConvertError("Text cannot be written in code page " + std::to_string(CodePage));
     }
     if (U_FAILURE(status))
-        throw EConvertError("Cannot encode text to code page " + std::to_string(codePage) + ": " +
+        throw EConvertError("Cannot encode text to code page " + std::to_string(CodePage) + ": " +
                             u_errorName(status));
     result.resize(static_cast<size_t>(length));
     return result;
 }
 
-int CodePageForLocale(std::string_view localeName) {
+int CodePageForLocale(std::string_view LocaleName) {
     // language[_territory][.codeset][@modifier]
-    std::string_view name = localeName.substr(0, localeName.find('@'));
+    std::string_view name = LocaleName.substr(0, LocaleName.find('@'));
     const size_t dot = name.find('.');
     const std::string codeset =
         dot == std::string_view::npos ? "" : AsciiLowerCase(name.substr(dot + 1));

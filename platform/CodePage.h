@@ -13,23 +13,23 @@ namespace lex {
 // lexicon values stay bytes everywhere else.
 
 // True when a converter exists for the code page.
-bool IsCodePageAvailable(int codePage);
+bool IsCodePageAvailable(int CodePage);
 
 // Decodes bytes; a byte sequence the code page does not define becomes U+FFFD.
 // Raises EConvertError for a code page without a converter.
-std::u16string DecodeText(std::string_view bytes, int codePage);
+std::u16string DecodeText(std::string_view Bytes, int CodePage);
 // The same into a buffer that keeps its storage from call to call.
-void DecodeTextTo(std::string_view bytes, int codePage, std::u16string& out);
+void DecodeTextTo(std::string_view Bytes, int CodePage, std::u16string& Out);
 
 // Decodes bytes as DecodeTextTo does and gives, for each UTF-16 unit, the
 // offset of the byte its character starts at: where a text found among the
 // characters lies in the bytes.
-void DecodeTextTo(std::string_view bytes, int codePage, std::u16string& out,
-                  std::vector<int32_t>& starts);
+void DecodeTextTo(std::string_view Bytes, int CodePage, std::u16string& Out,
+                  std::vector<int32_t>& Starts);
 
 // Encodes text; raises EConvertError naming the first character the code page
 // cannot hold, so an edit is refused rather than silently changed.
-std::string EncodeText(std::u16string_view text, int codePage);
+std::string EncodeText(std::u16string_view Text, int CodePage);
 
 // What the bytes of texts in a code page say about their characters, for
 // finding a text by its bytes. Raises EConvertError for a code page without
@@ -47,11 +47,11 @@ struct TCodePageBytes {
     // double-byte character.
     bool Aligned = false;
 };
-TCodePageBytes CodePageBytes(int codePage);
+TCodePageBytes CodePageBytes(int CodePage);
 
 // The code page a locale name such as "zh_TW.UTF-8" or "ru_RU.CP1251" implies:
 // a legacy codeset maps directly, otherwise language and territory decide.
-int CodePageForLocale(std::string_view localeName);
+int CodePageForLocale(std::string_view LocaleName);
 
 // The locale a language given by its code page is written with ("936" gives
 // "zh_CN"); empty for a code page that names no one language.

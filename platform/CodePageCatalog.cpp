@@ -117,7 +117,7 @@ std::optional<std::string> TBuiltinCodePageSource::Description(std::string_view 
     if (error != std::errc() || end != Name.data() + Name.size()) return std::nullopt;
     const auto* entry =
         std::lower_bound(std::begin(Catalog), std::end(Catalog), codePage,
-                         [](const TCatalogEntry& e, int value) { return e.CodePage < value; });
+                         [](const TCatalogEntry& E, int Value) { return E.CodePage < Value; });
     if (entry == std::end(Catalog) || entry->CodePage != codePage) return std::nullopt;
     return entry->Description;
 }
@@ -126,18 +126,18 @@ void TCodePageList::Fill(const ICodePageSource& Source) {
     std::vector<TEntry> entries;
     for (std::string& name : Source.SubKeyNames())
         entries.push_back(TEntry{std::move(name), nullptr});
-    std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
-        return AnsiCompareText(a.Name, b.Name) < 0;
+    std::stable_sort(entries.begin(), entries.end(), [](const TEntry& A, const TEntry& B) {
+        return AnsiCompareText(A.Name, B.Name) < 0;
     });
     for (TEntry& entry : entries)
         if (std::optional<std::string> description = Source.Description(entry.Name))
             entry.Node =
                 std::make_unique<TCodePageNode>(TCodePageNode{entry.Name, std::move(*description)});
-    Entries = std::move(entries);
+    entries_ = std::move(entries);
 }
 
 std::string TCodePageList::DisplayText(int Index) const {
-    const TEntry& entry = Entries.at(Index);
+    const TEntry& entry = entries_.at(Index);
     std::string text = entry.Name;
     if (text.size() < DisplayNameWidth) text.resize(DisplayNameWidth, ' ');
     if (entry.Node) text += entry.Node->Description;
@@ -146,11 +146,11 @@ std::string TCodePageList::DisplayText(int Index) const {
 
 int TCodePageList::IndexOf(std::string_view Name) const {
     const auto found =
-        std::lower_bound(Entries.begin(), Entries.end(), Name, [](const TEntry& e, auto value) {
-            return AnsiCompareText(e.Name, value) < 0;
+        std::lower_bound(entries_.begin(), entries_.end(), Name, [](const TEntry& E, auto Value) {
+            return AnsiCompareText(E.Name, Value) < 0;
         });
-    if (found == Entries.end() || AnsiCompareText(found->Name, Name) != 0) return -1;
-    return static_cast<int>(found - Entries.begin());
+    if (found == entries_.end() || AnsiCompareText(found->Name, Name) != 0) return -1;
+    return static_cast<int>(found - entries_.begin());
 }
 
 const TCodePageNode* TCodePageList::Find(std::string_view Name) const {

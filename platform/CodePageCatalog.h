@@ -49,9 +49,9 @@ public:
     // Replaces the entries by those of the source.
     void Fill(const ICodePageSource& Source);
 
-    int Count() const { return static_cast<int>(Entries.size()); }
-    const std::string& Name(int Index) const { return Entries.at(Index).Name; }
-    const TCodePageNode* Node(int Index) const { return Entries.at(Index).Node.get(); }
+    int Count() const { return static_cast<int>(entries_.size()); }
+    const std::string& Name(int Index) const { return entries_.at(Index).Name; }
+    const TCodePageNode* Node(int Index) const { return entries_.at(Index).Node.get(); }
     // How the language dialogs show an entry: the name padded with spaces to
     // 11 characters, then the description (none without a node).
     std::string DisplayText(int Index) const;
@@ -62,11 +62,11 @@ public:
     // it has no node.
     const TCodePageNode* Find(std::string_view Name) const;
 
-    auto begin() const { return Entries.cbegin(); }
-    auto end() const { return Entries.cend(); }
+    auto begin() const { return entries_.cbegin(); }
+    auto end() const { return entries_.cend(); }
 
 private:
-    std::vector<TEntry> Entries;
+    std::vector<TEntry> entries_;
 };
 
 // The global list, alive between InitializeCodePageList() (which fills it from

@@ -2,24 +2,24 @@
 
 namespace lex {
 
-std::string FormatText(std::string_view pattern, std::span<const std::string_view> args) {
+std::string FormatText(std::string_view Pattern, std::span<const std::string_view> Args) {
     std::string result;
-    result.reserve(pattern.size() + 32);
+    result.reserve(Pattern.size() + 32);
     size_t next = 0;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c != '%' || i + 1 == pattern.size()) {
+    for (size_t i = 0; i < Pattern.size(); ++i) {
+        const char c = Pattern[i];
+        if (c != '%' || i + 1 == Pattern.size()) {
             result += c;
             continue;
         }
-        const char kind = pattern[++i];
+        const char kind = Pattern[++i];
         if (kind == '%') {
             result += '%';
         } else if (kind == 's' || kind == 'd') {
-            if (next == args.size())
-                throw EConvertError("Format '" + std::string(pattern) +
+            if (next == Args.size())
+                throw EConvertError("Format '" + std::string(Pattern) +
                                     "' invalid or incompatible with argument");
-            result += args[next++];
+            result += Args[next++];
         } else {
             result += '%';
             result += kind;

@@ -52,10 +52,10 @@ inline constexpr std::string_view SParserError = "%s on line %d";
 // patterns this system uses: "%s" and "%d" take the next argument as text, "%%"
 // is a percent sign. A pattern that asks for more arguments than given raises
 // EConvertError rather than reading past the list.
-std::string FormatText(std::string_view pattern, std::span<const std::string_view> args);
-inline std::string FormatText(std::string_view pattern,
-                              std::initializer_list<std::string_view> args) {
-    return FormatText(pattern, std::span<const std::string_view>(args.begin(), args.size()));
+std::string FormatText(std::string_view Pattern, std::span<const std::string_view> Args);
+inline std::string FormatText(std::string_view Pattern,
+                              std::initializer_list<std::string_view> Args) {
+    return FormatText(Pattern, std::span<const std::string_view>(Args.begin(), Args.size()));
 }
 
 } // namespace lex

@@ -22,25 +22,25 @@ std::string Reason() {
     return std::strerror(errno);
 }
 
-[[noreturn]] void ThrowCreateError(const std::string& path) {
-    throw EFCreateError(FormatText(SFCreateError, {path}) + ". " + Reason());
+[[noreturn]] void ThrowCreateError(const std::string& Path) {
+    throw EFCreateError(FormatText(SFCreateError, {Path}) + ". " + Reason());
 }
 
 // The file a save replaces: a symbolic link, or a chain of them, is followed
 // to the file it names, which need not exist yet, so that the link stays a
 // link and the file it points to gets the new content.
-std::string SaveTarget(const std::string& path) {
-    std::string target = path;
+std::string SaveTarget(const std::string& Path) {
+    std::string target = Path;
     for (int hops = 0;; ++hops) {
         struct stat info {};
         if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
         if (hops == 40) {
             errno = ELOOP;
-            ThrowCreateError(path);
+            ThrowCreateError(Path);
         }
         std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
         const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
-        if (length < 0) ThrowCreateError(path);
+        if (length < 0) ThrowCreateError(Path);
         if (static_cast<size_t>(length) == link.size()) continue; // grew meanwhile: again
         link.resize(static_cast<size_t>(length));
         const size_t slash = target.rfind('/');
@@ -52,38 +52,38 @@ std::string SaveTarget(const std::string& path) {
 
 constexpr size_t HashBlock = 32;
 
-std::uint64_t Word(const char* bytes) {
+std::uint64_t Word(const char* Bytes) {
     std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
+    std::memcpy(&word, Bytes, sizeof word);
     return word;
 }
 
-std::uint64_t Mix(std::uint64_t hash) {
-    hash ^= hash >> 33;
-    hash *= 0xFF51AFD7ED558CCDull;
-    hash ^= hash >> 33;
-    hash *= 0xC4CEB9FE1A85EC53ull;
-    return hash ^ (hash >> 33);
+std::uint64_t Mix(std::uint64_t Hash) {
+    Hash ^= Hash >> 33;
+    Hash *= 0xFF51AFD7ED558CCDull;
+    Hash ^= Hash >> 33;
+    Hash *= 0xC4CEB9FE1A85EC53ull;
+    return Hash ^ (Hash >> 33);
 }
 
-std::int64_t ModifiedNs(const struct stat& info) {
-    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+std::int64_t ModifiedNs(const struct stat& Info) {
+    return static_cast<std::int64_t>(Info.st_mtim.tv_sec) * 1'000'000'000 + Info.st_mtim.tv_nsec;
 }
 
 // Whether the mode keeps this user from writing the file. Root may write
 // anything, but a file nobody may write (a checked-out 444 file) is meant to
 // stay as it is, so for root the mode bits decide.
-bool ModeForbidsWriting(const std::string& path, const struct stat& info) {
-    if (::geteuid() == 0) return (info.st_mode & 0222) == 0;
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+bool ModeForbidsWriting(const std::string& Path, const struct stat& Info) {
+    if (::geteuid() == 0) return (Info.st_mode & 0222) == 0;
+    return ::faccessat(AT_FDCWD, Path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
 // A temporary of a save that has ended without committing: its process is
 // gone and nobody holds its lock (the lock also covers a writer on another
 // host of a shared folder whose process ID means nothing here).
-bool AbandonedTemporary(const std::string& path, pid_t pid) {
-    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+bool AbandonedTemporary(const std::string& Path, pid_t Pid) {
+    if (Pid == ::getpid() || ::kill(Pid, 0) == 0 || errno != ESRCH) return false;
+    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
     const bool unlocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);
@@ -92,30 +92,30 @@ bool AbandonedTemporary(const std::string& path, pid_t pid) {
 
 } // namespace
 
-void ByteHasher::Block(const char* block) {
+void ByteHasher::Block(const char* Block) {
     // Four independent lanes keep the multiplier busy: hashing a large
     // lexicon costs little beside reading it.
     for (size_t i = 0; i < 4; ++i) {
         std::uint64_t& lane = lanes_[i];
-        lane ^= Word(block + 8 * i);
+        lane ^= Word(Block + 8 * i);
         lane *= 0x9FB21C651E98DF25ull;
         lane ^= lane >> 29;
     }
 }
 
-void ByteHasher::Add(std::string_view bytes) {
-    length_ += bytes.size();
+void ByteHasher::Add(std::string_view Bytes) {
+    length_ += Bytes.size();
     if (!pending_.empty()) {
-        const size_t take = std::min(HashBlock - pending_.size(), bytes.size());
-        pending_.append(bytes.substr(0, take));
-        bytes.remove_prefix(take);
+        const size_t take = std::min(HashBlock - pending_.size(), Bytes.size());
+        pending_.append(Bytes.substr(0, take));
+        Bytes.remove_prefix(take);
         if (pending_.size() < HashBlock) return;
         Block(pending_.data());
         pending_.clear();
     }
-    for (; bytes.size() >= HashBlock; bytes.remove_prefix(HashBlock))
-        Block(bytes.data());
-    pending_.assign(bytes);
+    for (; Bytes.size() >= HashBlock; Bytes.remove_prefix(HashBlock))
+        Block(Bytes.data());
+    pending_.assign(Bytes);
 }
 
 std::uint64_t ByteHasher::Finish() const {
@@ -129,33 +129,33 @@ std::uint64_t ByteHasher::Finish() const {
     return hash;
 }
 
-std::uint64_t HashBytes(std::string_view bytes) {
+std::uint64_t HashBytes(std::string_view Bytes) {
     ByteHasher hasher;
-    hasher.Add(bytes);
+    hasher.Add(Bytes);
     return hasher.Finish();
 }
 
-FileIdentity CurrentFileIdentity(const std::string& path) {
+FileIdentity CurrentFileIdentity(const std::string& Path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (::stat(Path.c_str(), &info) != 0) {
         if (errno == ENOENT) return {};
-        throw EFOpenError(FormatText(SFOpenError, {path, Reason()}));
+        throw EFOpenError(FormatText(SFOpenError, {Path, Reason()}));
     }
     FileIdentity identity;
-    ReadFileBytes(path, &identity);
+    ReadFileBytes(Path, &identity);
     return identity;
 }
 
-bool FileUnchanged(const std::string& path, const FileIdentity& Known) {
+bool FileUnchanged(const std::string& Path, const FileIdentity& Known) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return !Known.Exists && errno == ENOENT;
+    if (::stat(Path.c_str(), &info) != 0) return !Known.Exists && errno == ENOENT;
     if (!Known.Exists || static_cast<std::uint64_t>(info.st_size) != Known.Size) return false;
-    return ModifiedNs(info) == Known.ModifiedNs || CurrentFileIdentity(path).Hash == Known.Hash;
+    return ModifiedNs(info) == Known.ModifiedNs || CurrentFileIdentity(Path).Hash == Known.Hash;
 }
 
-std::string ReadFileBytes(const std::string& path, FileIdentity* identity) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw EFOpenError(FormatText(SFOpenError, {path, Reason()}));
+std::string ReadFileBytes(const std::string& Path, FileIdentity* Identity) {
+    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw EFOpenError(FormatText(SFOpenError, {Path, Reason()}));
     std::string bytes;
     struct stat info {};
     // The time from before the read: a write while we read moves it on, so
@@ -176,17 +176,17 @@ std::string ReadFileBytes(const std::string& path, FileIdentity* identity) {
         } else if (errno != EINTR) {
             const std::string reason = Reason();
             ::close(fd);
-            throw EFOpenError(FormatText(SFOpenError, {path, reason}));
+            throw EFOpenError(FormatText(SFOpenError, {Path, reason}));
         }
     }
     ::close(fd);
     bytes.resize(filled);
-    if (identity) *identity = {true, bytes.size(), known ? ModifiedNs(info) : 0, HashBytes(bytes)};
+    if (Identity) *Identity = {true, bytes.size(), known ? ModifiedNs(info) : 0, HashBytes(bytes)};
     return bytes;
 }
 
-AtomicFile::AtomicFile(std::string path, const FileIdentity* expected)
-    : path_(std::move(path)), target_(SaveTarget(path_)), expected_(expected) {
+AtomicFile::AtomicFile(std::string Path, const FileIdentity* Expected)
+    : path_(std::move(Path)), target_(SaveTarget(path_)), expected_(Expected) {
     const size_t slash = target_.rfind('/');
     folder_ = slash == std::string::npos ? "./" : target_.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
@@ -206,14 +206,14 @@ AtomicFile::AtomicFile(std::string path, const FileIdentity* expected)
     buffer_.reserve(BufferLimit);
 }
 
-void AtomicFile::RemoveStaleTemporaries(const std::string& prefix) const {
+void AtomicFile::RemoveStaleTemporaries(const std::string& Prefix) const {
     DIR* folder = ::opendir(folder_.c_str());
     if (!folder) return; // creating the temporary will say what is wrong
     while (const dirent* entry = ::readdir(folder)) {
         const std::string_view name = entry->d_name;
-        if (!name.starts_with(prefix)) continue;
+        if (!name.starts_with(Prefix)) continue;
         // PID.XXXXXX: the process ID, a dot and mkstemp's six characters.
-        const std::string_view rest = name.substr(prefix.size());
+        const std::string_view rest = name.substr(Prefix.size());
         const size_t dot = rest.find('.');
         if (dot == 0 || dot == std::string_view::npos || rest.size() - dot != 7 ||
             rest.find_first_not_of("0123456789") != dot)
@@ -275,13 +275,13 @@ void AtomicFile::Discard() noexcept {
     }
 }
 
-void AtomicFile::Write(std::string_view bytes) {
-    hasher_.Add(bytes);
-    if (buffer_.size() + bytes.size() > BufferLimit) Flush();
-    if (bytes.size() >= BufferLimit)
-        WriteAll(bytes);
+void AtomicFile::Write(std::string_view Bytes) {
+    hasher_.Add(Bytes);
+    if (buffer_.size() + Bytes.size() > BufferLimit) Flush();
+    if (Bytes.size() >= BufferLimit)
+        WriteAll(Bytes);
     else
-        buffer_.append(bytes);
+        buffer_.append(Bytes);
 }
 
 void AtomicFile::Flush() {
@@ -289,9 +289,9 @@ void AtomicFile::Flush() {
     buffer_.clear();
 }
 
-void AtomicFile::WriteAll(std::string_view bytes) {
-    const char* data = bytes.data();
-    size_t left = bytes.size();
+void AtomicFile::WriteAll(std::string_view Bytes) {
+    const char* data = Bytes.data();
+    size_t left = Bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd_, data, left);
         if (n < 0) {
@@ -336,11 +336,11 @@ void AtomicFile::Commit() {
     ::close(folder);
 }
 
-FileIdentity WriteFileAtomically(const std::string& path,
-                                 const std::function<void(OutputStream&)>& write,
-                                 const FileIdentity* expected) {
-    AtomicFile file(path, expected);
-    write(file);
+FileIdentity WriteFileAtomically(const std::string& Path,
+                                 const std::function<void(OutputStream&)>& Write,
+                                 const FileIdentity* Expected) {
+    AtomicFile file(Path, Expected);
+    Write(file);
     file.Commit();
     return file.Written();
 }

@@ -23,30 +23,30 @@ struct FileIdentity {
 // again (not against attacks). Where the pieces are cut does not matter.
 class ByteHasher {
 public:
-    void Add(std::string_view bytes);
+    void Add(std::string_view Bytes);
     std::uint64_t Finish() const;
 
 private:
-    void Block(const char* block);
+    void Block(const char* Block);
     std::uint64_t lanes_[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                                0x27D4EB2F165667C5ull};
     std::uint64_t length_ = 0;
     std::string pending_; // less than a block
 };
 
-std::uint64_t HashBytes(std::string_view bytes);
+std::uint64_t HashBytes(std::string_view Bytes);
 
 // What the file at path holds now (reads it whole); the empty identity when
 // it does not exist. EFOpenError when it exists but cannot be read.
-FileIdentity CurrentFileIdentity(const std::string& path);
+FileIdentity CurrentFileIdentity(const std::string& Path);
 // Whether the file at path still holds what Known describes. The same size
 // and modification time count as unchanged; only when the time moved are the
 // bytes read, so that a checkout that wrote the same bytes again is no change.
-bool FileUnchanged(const std::string& path, const FileIdentity& Known);
+bool FileUnchanged(const std::string& Path, const FileIdentity& Known);
 
 // The whole file as bytes; EFOpenError names the file and the reason. With
 // identity, also what was read, from the same bytes.
-std::string ReadFileBytes(const std::string& path, FileIdentity* identity = nullptr);
+std::string ReadFileBytes(const std::string& Path, FileIdentity* Identity = nullptr);
 
 // Replaces a file atomically: bytes go to a temporary file in the target's
 // folder, which Commit() flushes to disk and renames over the target, then
@@ -67,23 +67,23 @@ class AtomicFile final : public OutputStream {
 public:
     // EFCreateError when the folder refuses, the file is read-only or the
     // old file's mode cannot be kept.
-    explicit AtomicFile(std::string path, const FileIdentity* expected = nullptr);
+    explicit AtomicFile(std::string Path, const FileIdentity* Expected = nullptr);
     ~AtomicFile() override;
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    void Write(std::string_view bytes) override; // EWriteError on a failed write
+    void Write(std::string_view Bytes) override; // EWriteError on a failed write
     void Commit();
     // After Commit(): the identity of the file as written.
     const FileIdentity& Written() const { return written_; }
 
 private:
-    void RemoveStaleTemporaries(const std::string& prefix) const;
+    void RemoveStaleTemporaries(const std::string& Prefix) const;
     void CheckTarget() const;
     void KeepAttributes();
     [[noreturn]] void ThrowAttributeError() const;
     void Flush();
-    void WriteAll(std::string_view bytes);
+    void WriteAll(std::string_view Bytes);
     void Discard() noexcept;
 
     std::string path_;   // as given, for messages
@@ -99,8 +99,8 @@ private:
 
 // Runs `write` on an AtomicFile for `path` and commits it when `write` returns;
 // returns the identity of the file written.
-FileIdentity WriteFileAtomically(const std::string& path,
-                                 const std::function<void(OutputStream&)>& write,
-                                 const FileIdentity* expected = nullptr);
+FileIdentity WriteFileAtomically(const std::string& Path,
+                                 const std::function<void(OutputStream&)>& Write,
+                                 const FileIdentity* Expected = nullptr);
 
 } // namespace lex

@@ -13,57 +13,57 @@ namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
+bool IsBlank(char C) {
+    return static_cast<unsigned char>(C) <= ' ';
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
+std::string_view Trim(std::string_view S) {
+    while (!S.empty() && IsBlank(S.front()))
+        S.remove_prefix(1);
+    while (!S.empty() && IsBlank(S.back()))
+        S.remove_suffix(1);
+    return S;
 }
 
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+char AsciiLower(char C) {
+    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+bool SameName(std::string_view A, std::string_view B) {
+    if (A.size() != B.size()) return false;
+    for (size_t i = 0; i < A.size(); ++i)
+        if (AsciiLower(A[i]) != AsciiLower(B[i])) return false;
     return true;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = AsciiLower(c);
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+int HexDigit(char C) {
+    if (C >= '0' && C <= '9') return C - '0';
+    C = AsciiLower(C);
+    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
     return -1;
 }
 
 // Hexadecimal keeps 32 bits and wraps, so "$FFFFFFFF" is -1 as the original
 // platform's integer parser reads it.
-std::optional<int> ParseInteger(std::string_view s) {
+std::optional<int> ParseInteger(std::string_view S) {
     bool negative = false;
-    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
+    if (!S.empty() && (S.front() == '-' || S.front() == '+')) {
+        negative = S.front() == '-';
+        S.remove_prefix(1);
     }
     uint32_t magnitude = 0;
-    if (s.starts_with('$') || s.starts_with("0x") || s.starts_with("0X")) {
-        s.remove_prefix(s.front() == '$' ? 1 : 2);
-        if (s.empty() || s.size() > 8) return std::nullopt;
-        for (const char c : s) {
+    if (S.starts_with('$') || S.starts_with("0x") || S.starts_with("0X")) {
+        S.remove_prefix(S.front() == '$' ? 1 : 2);
+        if (S.empty() || S.size() > 8) return std::nullopt;
+        for (const char c : S) {
             const int digit = HexDigit(c);
             if (digit < 0) return std::nullopt;
             magnitude = magnitude * 16 + static_cast<uint32_t>(digit);
         }
     } else {
-        if (s.empty()) return std::nullopt;
+        if (S.empty()) return std::nullopt;
         const uint32_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
-        for (const char c : s) {
+        for (const char c : S) {
             if (c < '0' || c > '9') return std::nullopt;
             const auto digit = static_cast<uint32_t>(c - '0');
             if (magnitude > (limit - digit) / 10) return std::nullopt;
@@ -73,35 +73,35 @@ std::optional<int> ParseInteger(std::string_view s) {
     return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
-bool HasLineBreak(std::string_view s) {
-    return s.find_first_of("\r\n") != std::string_view::npos;
+bool HasLineBreak(std::string_view S) {
+    return S.find_first_of("\r\n") != std::string_view::npos;
 }
 
-[[noreturn]] void ThrowUnstorable(std::string_view what, std::string_view text) {
-    throw Exception("Cannot store the " + std::string(what) + " \"" + std::string(text) +
+[[noreturn]] void ThrowUnstorable(std::string_view What, std::string_view Text) {
+    throw Exception("Cannot store the " + std::string(What) + " \"" + std::string(Text) +
                     "\" in an INI file");
 }
 
 } // namespace
 
-TIniFile::TIniFile(std::string FileName) : FileNameValue(std::move(FileName)) {
+TIniFile::TIniFile(std::string FileName) : fileNameValue_(std::move(FileName)) {
     struct stat info {};
-    if (::stat(FileNameValue.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return;
-    const std::string bytes = ReadFileBytes(FileNameValue, &Read);
+    if (::stat(fileNameValue_.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return;
+    const std::string bytes = ReadFileBytes(fileNameValue_, &read_);
     std::string_view text = bytes;
     if (text.starts_with(Utf8Bom)) {
-        ByteOrderMark = true;
+        byteOrderMark_ = true;
         text.remove_prefix(Utf8Bom.size());
     }
     const size_t firstBreak = text.find('\n');
     if (firstBreak != std::string_view::npos && firstBreak > 0 && text[firstBreak - 1] == '\r')
-        LineEnd = "\r\n";
+        lineEnd_ = "\r\n";
     while (!text.empty()) {
         const size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
-        Lines.push_back(ParseLine(std::string(line)));
+        lines_.push_back(ParseLine(std::string(line)));
     }
 }
 
@@ -126,18 +126,18 @@ TIniFile::TLine TIniFile::ParseLine(std::string Text) {
 
 bool TIniFile::FileExists() const {
     struct stat info {};
-    return ::stat(FileNameValue.c_str(), &info) == 0;
+    return ::stat(fileNameValue_.c_str(), &info) == 0;
 }
 
 template <class F>
-void TIniFile::ForEachKey(std::string_view Section, F&& f) const {
+void TIniFile::ForEachKey(std::string_view Section, F&& Visit) const {
     bool inSection = false;
-    for (size_t i = 0; i < Lines.size(); ++i) {
-        const TLine& line = Lines[i];
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const TLine& line = lines_[i];
         if (line.Kind == LineKind::Section)
             inSection = SameName(line.Name, Section);
         else if (inSection && line.Kind == LineKind::Key)
-            f(i);
+            Visit(i);
     }
 }
 
@@ -145,8 +145,8 @@ size_t TIniFile::FindKey(std::string_view Section, std::string_view Ident) const
     Section = Trim(Section);
     Ident = Trim(Ident);
     size_t found = NoLine;
-    ForEachKey(Section, [&](size_t i) {
-        if (found == NoLine && SameName(Lines[i].Name, Ident)) found = i;
+    ForEachKey(Section, [&](size_t I) {
+        if (found == NoLine && SameName(lines_[I].Name, Ident)) found = I;
     });
     return found;
 }
@@ -154,13 +154,13 @@ size_t TIniFile::FindKey(std::string_view Section, std::string_view Ident) const
 std::string TIniFile::ReadString(std::string_view Section, std::string_view Ident,
                                  std::string_view Default) const {
     const size_t i = FindKey(Section, Ident);
-    return std::string(i == NoLine ? Default : std::string_view(Lines[i].Value));
+    return std::string(i == NoLine ? Default : std::string_view(lines_[i].Value));
 }
 
 int TIniFile::ReadInteger(std::string_view Section, std::string_view Ident, int Default) const {
     const size_t i = FindKey(Section, Ident);
     if (i == NoLine) return Default;
-    return ParseInteger(Lines[i].Value).value_or(Default);
+    return ParseInteger(lines_[i].Value).value_or(Default);
 }
 
 bool TIniFile::ReadBool(std::string_view Section, std::string_view Ident, bool Default) const {
@@ -187,26 +187,26 @@ void TIniFile::WriteString(std::string_view Section, std::string_view Ident,
     if (!CanHoldValue(Value)) ThrowUnstorable("value", Value);
 
     if (const size_t i = FindKey(Section, Ident); i != NoLine) {
-        Lines[i] = ParseLine(Lines[i].Name + "=" + std::string(Value));
+        lines_[i] = ParseLine(lines_[i].Name + "=" + std::string(Value));
         return;
     }
     TLine line = ParseLine(std::string(Ident) + "=" + std::string(Value));
 
     // After the section's last key, or its last header when it has none.
     size_t anchor = NoLine;
-    for (size_t i = 0; i < Lines.size(); ++i)
-        if (Lines[i].Kind == LineKind::Section && SameName(Lines[i].Name, Section)) anchor = i;
-    ForEachKey(Section, [&](size_t i) { anchor = i; });
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].Kind == LineKind::Section && SameName(lines_[i].Name, Section)) anchor = i;
+    ForEachKey(Section, [&](size_t I) { anchor = I; });
     if (anchor != NoLine) {
-        Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(anchor + 1), std::move(line));
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(anchor + 1), std::move(line));
         return;
     }
     // A blank line keeps the new section apart from what precedes it.
-    if (!Lines.empty() && !Trim(Lines.back().Text).empty()) Lines.push_back(TLine{});
+    if (!lines_.empty() && !Trim(lines_.back().Text).empty()) lines_.push_back(TLine{});
     std::string header = "["; // appended piecewise: "[" + ... trips a false GCC 12 warning
     header.append(Section).append("]");
-    Lines.push_back(ParseLine(header));
-    Lines.push_back(std::move(line));
+    lines_.push_back(ParseLine(header));
+    lines_.push_back(std::move(line));
 }
 
 void TIniFile::WriteInteger(std::string_view Section, std::string_view Ident, int Value) {
@@ -227,8 +227,8 @@ std::vector<std::string> TIniFile::ReadSection(std::string_view Section) const {
 std::vector<std::pair<std::string, std::string>>
 TIniFile::ReadSectionValues(std::string_view Section) const {
     std::vector<std::pair<std::string, std::string>> values;
-    ForEachKey(Trim(Section), [&](size_t i) {
-        const TLine& line = Lines[i];
+    ForEachKey(Trim(Section), [&](size_t I) {
+        const TLine& line = lines_[I];
         for (const auto& [name, value] : values)
             if (SameName(name, line.Name)) return;
         values.emplace_back(line.Name, line.Value);
@@ -238,7 +238,7 @@ TIniFile::ReadSectionValues(std::string_view Section) const {
 
 bool TIniFile::SectionExists(std::string_view Section) const {
     Section = Trim(Section);
-    for (const TLine& line : Lines)
+    for (const TLine& line : lines_)
         if (line.Kind == LineKind::Section && SameName(line.Name, Section)) return true;
     return false;
 }
@@ -249,13 +249,13 @@ bool TIniFile::ValueExists(std::string_view Section, std::string_view Ident) con
 
 void TIniFile::UpdateFile() const {
     std::string text;
-    if (ByteOrderMark) text = Utf8Bom;
-    for (const TLine& line : Lines) {
+    if (byteOrderMark_) text = Utf8Bom;
+    for (const TLine& line : lines_) {
         text += line.Text;
-        text += LineEnd;
+        text += lineEnd_;
     }
-    Read = WriteFileAtomically(
-        FileNameValue, [&](OutputStream& out) { out.Write(text); }, &Read);
+    read_ = WriteFileAtomically(
+        fileNameValue_, [&](OutputStream& Out) { Out.Write(text); }, &read_);
 }
 
 } // namespace lex

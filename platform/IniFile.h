@@ -32,7 +32,7 @@ public:
     // file is there but cannot be read.
     explicit TIniFile(std::string FileName);
 
-    const std::string& FileName() const { return FileNameValue; }
+    const std::string& FileName() const { return fileNameValue_; }
     bool FileExists() const; // whether the file is on disk now
 
     std::string ReadString(std::string_view Section, std::string_view Ident,
@@ -78,18 +78,18 @@ private:
 
     static TLine ParseLine(std::string Text);
     size_t FindKey(std::string_view Section, std::string_view Ident) const;
-    // Calls f(index) for each key line of the section, in file order.
+    // Calls Visit(index) for each key line of the section, in file order.
     template <class F>
-    void ForEachKey(std::string_view Section, F&& f) const;
+    void ForEachKey(std::string_view Section, F&& Visit) const;
 
-    std::string FileNameValue;
+    std::string fileNameValue_;
     // What the file held when read or last written here; empty when there
     // was no file. Written by the const UpdateFile(): it is the file's
     // state, not the content held.
-    mutable FileIdentity Read;
-    std::vector<TLine> Lines;
-    std::string LineEnd = "\n";
-    bool ByteOrderMark = false;
+    mutable FileIdentity read_;
+    std::vector<TLine> lines_;
+    std::string lineEnd_ = "\n";
+    bool byteOrderMark_ = false;
 };
 
 } // namespace lex

@@ -5,20 +5,20 @@
 namespace lex {
 namespace {
 
-MessageBoxHook& Hook() {
+MessageBoxHook& InstalledHook() {
     static MessageBoxHook hook;
     return hook;
 }
 
 } // namespace
 
-MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
-    MessageBoxHook previous = std::move(Hook());
-    Hook() = std::move(hook);
+MessageBoxHook SetMessageBoxHook(MessageBoxHook Hook) {
+    MessageBoxHook previous = std::move(InstalledHook());
+    InstalledHook() = std::move(Hook);
     return previous;
 }
 
-int DefaultMessageBoxAnswer(unsigned flags) {
+int DefaultMessageBoxAnswer(unsigned Flags) {
     static const int buttons[][3] = {
         {IDOK, IDOK, IDOK},            // MB_OK
         {IDOK, IDCANCEL, IDCANCEL},    // MB_OKCANCEL
@@ -27,17 +27,17 @@ int DefaultMessageBoxAnswer(unsigned flags) {
         {IDYES, IDNO, IDNO},           // MB_YESNO
         {IDRETRY, IDCANCEL, IDCANCEL}, // MB_RETRYCANCEL
     };
-    const unsigned kind = flags & 0x0F;
-    const unsigned button = (flags >> 8) & 0x0F;
+    const unsigned kind = Flags & 0x0F;
+    const unsigned button = (Flags >> 8) & 0x0F;
     if (kind > MB_RETRYCANCEL) return IDOK;
     return buttons[kind][button > 2 ? 0 : button];
 }
 
-int ShowMessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
-                   unsigned flags) {
-    if (const MessageBoxHook& hook = Hook()) return hook(owner, text, caption, flags);
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    return DefaultMessageBoxAnswer(flags);
+int ShowMessageBox(TWindowHandle Owner, const std::string& Text, const std::string& Caption,
+                   unsigned Flags) {
+    if (const MessageBoxHook& hook = InstalledHook()) return hook(Owner, Text, Caption, Flags);
+    std::fprintf(stderr, "%s: %s\n", Caption.c_str(), Text.c_str());
+    return DefaultMessageBoxAnswer(Flags);
 }
 
 } // namespace lex

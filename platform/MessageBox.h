@@ -41,18 +41,18 @@ enum MessageBoxResult : int {
 // An owner window as the platform knows it (a QWidget* in the Qt layer).
 using TWindowHandle = void*;
 
-using MessageBoxHook = std::function<int(TWindowHandle owner, const std::string& text,
-                                         const std::string& caption, unsigned flags)>;
+using MessageBoxHook = std::function<int(TWindowHandle Owner, const std::string& Text,
+                                         const std::string& Caption, unsigned Flags)>;
 
 // Installs a hook and returns the previous one; an empty hook removes it.
-MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
+MessageBoxHook SetMessageBoxHook(MessageBoxHook Hook);
 
 // The answer a box would give if the user just pressed Enter: its default button.
-int DefaultMessageBoxAnswer(unsigned flags);
+int DefaultMessageBoxAnswer(unsigned Flags);
 
 // Shows a box through the hook. Without a hook nothing may block: the text
 // goes to standard error and the default answer comes back.
-int ShowMessageBox(TWindowHandle owner, const std::string& text, const std::string& caption,
-                   unsigned flags);
+int ShowMessageBox(TWindowHandle Owner, const std::string& Text, const std::string& Caption,
+                   unsigned Flags);
 
 } // namespace lex

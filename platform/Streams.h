@@ -13,14 +13,14 @@ namespace lex {
 class OutputStream {
 public:
     virtual ~OutputStream() = default;
-    virtual void Write(std::string_view bytes) = 0;
+    virtual void Write(std::string_view Bytes) = 0;
 };
 
 // Appends to a string the caller owns (the in-memory stream).
 class StringOutputStream final : public OutputStream {
 public:
-    explicit StringOutputStream(std::string& target) : target_(target) {}
-    void Write(std::string_view bytes) override { target_.append(bytes); }
+    explicit StringOutputStream(std::string& Target) : target_(Target) {}
+    void Write(std::string_view Bytes) override { target_.append(Bytes); }
 
 private:
     std::string& target_;
@@ -35,20 +35,20 @@ namespace lex {
 // time, and encode straight into the block.
 class BufferedWriter {
 public:
-    explicit BufferedWriter(OutputStream& stream) : stream_(stream) {}
+    explicit BufferedWriter(OutputStream& Stream) : stream_(Stream) {}
 
     // Room for `n` more bytes; Commit says how many of them were written.
-    char* Claim(size_t n) {
-        if (size_ + n > capacity_) MakeRoom(n);
+    char* Claim(size_t N) {
+        if (size_ + N > capacity_) MakeRoom(N);
         return data_.get() + size_;
     }
-    void Commit(size_t n) { size_ += n; }
-    void Append(std::string_view bytes) {
-        std::memcpy(Claim(bytes.size()), bytes.data(), bytes.size());
-        size_ += bytes.size();
+    void Commit(size_t N) { size_ += N; }
+    void Append(std::string_view Bytes) {
+        std::memcpy(Claim(Bytes.size()), Bytes.data(), Bytes.size());
+        size_ += Bytes.size();
     }
-    void Append(char c) {
-        *Claim(1) = c;
+    void Append(char C) {
+        *Claim(1) = C;
         ++size_;
     }
     void FlushIfFull() {
@@ -62,10 +62,10 @@ public:
 private:
     static constexpr size_t Block = 1 << 16;
 
-    void MakeRoom(size_t n) {
+    void MakeRoom(size_t N) {
         if (size_ > 0) Flush();
-        if (n > capacity_) {
-            capacity_ = std::max(n, 2 * Block);
+        if (N > capacity_) {
+            capacity_ = std::max(N, 2 * Block);
             data_ = std::make_unique<char[]>(capacity_);
         }
     }

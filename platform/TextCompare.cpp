@@ -18,73 +18,73 @@
 namespace lex {
 namespace {
 
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+char AsciiLower(char C) {
+    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
 }
 
 struct CollatorCloser {
-    void operator()(UCollator* c) const { ucol_close(c); }
+    void operator()(UCollator* C) const { ucol_close(C); }
 };
 using CollatorPtr = std::unique_ptr<UCollator, CollatorCloser>;
 
-bool IsPrintableAscii(std::string_view text) {
-    for (const char c : text)
+bool IsPrintableAscii(std::string_view Text) {
+    for (const char c : Text)
         if (c < 0x20 || c > 0x7E) return false;
     return true;
 }
 
 // Text as UTF-16: every supported code page keeps ASCII as it is, so plain
 // ASCII widens without a converter.
-void ToUtf16(std::string_view text, std::u16string& out) {
+void ToUtf16(std::string_view Text, std::u16string& Out) {
     bool ascii = true;
-    for (const char c : text)
+    for (const char c : Text)
         ascii &= static_cast<unsigned char>(c) < 0x80;
     if (ascii)
-        out.assign(text.begin(), text.end());
+        Out.assign(Text.begin(), Text.end());
     else
-        DecodeTextTo(text, ProcessCodePage(), out);
+        DecodeTextTo(Text, ProcessCodePage(), Out);
 }
 
-std::u16string ToUtf16(std::string_view text) {
+std::u16string ToUtf16(std::string_view Text) {
     std::u16string out;
-    ToUtf16(text, out);
+    ToUtf16(Text, out);
     return out;
 }
 
-int Sign(int x) {
-    return (x > 0) - (x < 0);
+int Sign(int X) {
+    return (X > 0) - (X < 0);
 }
 
 // Bytes the code page does not define decode to U+FFFD: such a text is told
 // apart from others by its bytes, or every undecodable key would be one.
-bool HasReplacement(std::u16string_view text) {
-    return text.find(u'\uFFFD') != std::u16string_view::npos;
+bool HasReplacement(std::u16string_view Text) {
+    return Text.find(u'\uFFFD') != std::u16string_view::npos;
 }
 
 // Code point order of the texts after simple case folding. Full folding
 // would make "Masse" and "Maße" one text.
-int CompareFolded(std::u16string_view a, std::u16string_view b) {
+int CompareFolded(std::u16string_view A, std::u16string_view B) {
     size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
+    while (i < A.size() && j < B.size()) {
         UChar32 x, y;
-        U16_NEXT(a.data(), i, a.size(), x);
-        U16_NEXT(b.data(), j, b.size(), y);
+        U16_NEXT(A.data(), i, A.size(), x);
+        U16_NEXT(B.data(), j, B.size(), y);
         x = u_foldCase(x, U_FOLD_CASE_DEFAULT);
         y = u_foldCase(y, U_FOLD_CASE_DEFAULT);
         if (x != y) return x < y ? -1 : 1;
     }
-    return (i < a.size()) - (j < b.size());
+    return (i < A.size()) - (j < B.size());
 }
 
 // The folded text in UTF-8, whose byte order is code point order.
-void AppendFolded(std::u16string_view text, std::string& out) {
-    for (size_t i = 0; i < text.size();) {
+void AppendFolded(std::u16string_view Text, std::string& Out) {
+    for (size_t i = 0; i < Text.size();) {
         UChar32 c;
-        U16_NEXT(text.data(), i, text.size(), c);
+        U16_NEXT(Text.data(), i, Text.size(), c);
         uint8_t bytes[U8_MAX_LENGTH];
         int32_t length = 0;
         U8_APPEND_UNSAFE(bytes, length, u_foldCase(c, U_FOLD_CASE_DEFAULT));
-        out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+        Out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
     }
 }
 
@@ -99,7 +99,7 @@ void AppendFolded(std::u16string_view text, std::string& out) {
 // broken by the case-folded code points (ignoring case) or by the bytes.
 class Collation {
 public:
-    explicit Collation(UCollationStrength strength) : strength_(strength) {
+    explicit Collation(UCollationStrength Strength) : strength_(Strength) {
         // The C/POSIX locale has a collation in which case differences are
         // primary, so it takes the root collation instead.
         const std::string_view user = uloc_getDefault();
@@ -108,26 +108,26 @@ public:
         collator_.reset(ucol_open(locale, &status));
         if (U_FAILURE(status))
             throw Exception(std::string("Cannot open a collator: ") + u_errorName(status));
-        ucol_setStrength(collator_.get(), strength);
+        ucol_setStrength(collator_.get(), Strength);
         PrepareShortcut();
     }
 
-    int Compare(std::string_view a, std::string_view b) const {
-        if (fast_ && IsPrintableAscii(a) && IsPrintableAscii(b)) return CompareAscii(a, b);
-        return CompareIcu(a, b);
+    int Compare(std::string_view A, std::string_view B) const {
+        if (fast_ && IsPrintableAscii(A) && IsPrintableAscii(B)) return CompareAscii(A, B);
+        return CompareIcu(A, B);
     }
 
-    int CompareIcu(std::string_view a, std::string_view b) const {
-        return CompareIcu(a, ToUtf16(a), b, ToUtf16(b));
+    int CompareIcu(std::string_view A, std::string_view B) const {
+        return CompareIcu(A, ToUtf16(A), B, ToUtf16(B));
     }
 
     // The texts with their UTF-16 forms.
-    int CompareIcu(std::string_view a, std::u16string_view wideA, std::string_view b,
-                   std::u16string_view wideB) const {
+    int CompareIcu(std::string_view A, std::u16string_view WideA, std::string_view B,
+                   std::u16string_view WideB) const {
         const int order =
-            ucol_strcoll(collator_.get(), wideA.data(), static_cast<int32_t>(wideA.size()),
-                         wideB.data(), static_cast<int32_t>(wideB.size()));
-        return order != 0 ? order : BreakTie(a, wideA, b, wideB);
+            ucol_strcoll(collator_.get(), WideA.data(), static_cast<int32_t>(WideA.size()),
+                         WideB.data(), static_cast<int32_t>(WideB.size()));
+        return order != 0 ? order : BreakTie(A, WideA, B, WideB);
     }
 
     // Whether printable ASCII compares without ICU.
@@ -135,8 +135,8 @@ public:
 
     // ICU's key, whose only zero byte ends it, then what BreakTie compares,
     // encoded so that memcmp orders it the same way.
-    std::string SortKey(std::string_view text) const {
-        const std::u16string u = ToUtf16(text);
+    std::string SortKey(std::string_view Text) const {
+        const std::u16string u = ToUtf16(Text);
         std::string key(u.size() * 4 + 16, '\0');
         for (;;) {
             const int32_t length = ucol_getSortKey(
@@ -149,10 +149,10 @@ public:
             key.resize(static_cast<size_t>(length));
         }
         if (strength_ >= UCOL_TERTIARY) {
-            key.append(text);
+            key.append(Text);
         } else if (HasReplacement(u)) {
             key.push_back('\2');
-            key.append(text);
+            key.append(Text);
         } else {
             key.push_back('\1');
             AppendFolded(u, key);
@@ -160,49 +160,49 @@ public:
         return key;
     }
 
-    bool AsciiSortKey(std::string_view text, std::string& key) const {
-        if (!fast_ || !IsPrintableAscii(text)) return false;
-        key.resize(strength_ < UCOL_TERTIARY ? text.size() : text.size() * 2 + 1);
-        for (size_t i = 0; i < text.size(); ++i)
-            key[i] = static_cast<char>(rank_[static_cast<unsigned char>(text[i])]);
+    bool AsciiSortKey(std::string_view Text, std::string& Key) const {
+        if (!fast_ || !IsPrintableAscii(Text)) return false;
+        Key.resize(strength_ < UCOL_TERTIARY ? Text.size() : Text.size() * 2 + 1);
+        for (size_t i = 0; i < Text.size(); ++i)
+            Key[i] = static_cast<char>(rank_[static_cast<unsigned char>(Text[i])]);
         if (strength_ >= UCOL_TERTIARY) {
             // Ranks first; then, after a byte below every rank, the case of
             // each character, the first difference deciding as it does above.
-            key[text.size()] = '\0';
-            for (size_t i = 0; i < text.size(); ++i) {
-                const bool upper = text[i] >= 'A' && text[i] <= 'Z';
-                key[text.size() + 1 + i] = static_cast<char>(upper == lowerFirst_ ? 2 : 1);
+            Key[Text.size()] = '\0';
+            for (size_t i = 0; i < Text.size(); ++i) {
+                const bool upper = Text[i] >= 'A' && Text[i] <= 'Z';
+                Key[Text.size() + 1 + i] = static_cast<char>(upper == lowerFirst_ ? 2 : 1);
             }
         }
         return true;
     }
 
-    int CompareAscii(std::string_view a, std::string_view b) const {
-        const size_t n = std::min(a.size(), b.size());
+    int CompareAscii(std::string_view A, std::string_view B) const {
+        const size_t n = std::min(A.size(), B.size());
         size_t caseDifference = n;
         for (size_t i = 0; i < n; ++i) {
-            const unsigned char x = a[i], y = b[i];
+            const unsigned char x = A[i], y = B[i];
             if (x == y) continue;
             const int ra = rank_[x], rb = rank_[y];
             if (ra != rb) return ra < rb ? -1 : 1;
             if (caseDifference == n) caseDifference = i;
         }
-        if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+        if (A.size() != B.size()) return A.size() < B.size() ? -1 : 1;
         if (strength_ < UCOL_TERTIARY || caseDifference == n) return 0;
-        const bool aLower = a[caseDifference] >= 'a';
+        const bool aLower = A[caseDifference] >= 'a';
         return aLower == lowerFirst_ ? -1 : 1;
     }
 
 private:
     // Case-sensitive: the bytes. Ignoring case: the folded code points, and
     // undecodable texts after all others, by their bytes.
-    int BreakTie(std::string_view a, std::u16string_view wideA, std::string_view b,
-                 std::u16string_view wideB) const {
-        if (strength_ >= UCOL_TERTIARY) return Sign(a.compare(b));
-        const bool undecodableA = HasReplacement(wideA), undecodableB = HasReplacement(wideB);
+    int BreakTie(std::string_view A, std::u16string_view WideA, std::string_view B,
+                 std::u16string_view WideB) const {
+        if (strength_ >= UCOL_TERTIARY) return Sign(A.compare(B));
+        const bool undecodableA = HasReplacement(WideA), undecodableB = HasReplacement(WideB);
         if (undecodableA != undecodableB) return undecodableA ? 1 : -1;
-        if (undecodableA) return Sign(a.compare(b));
-        return CompareFolded(wideA, wideB);
+        if (undecodableA) return Sign(A.compare(B));
+        return CompareFolded(WideA, WideB);
     }
 
     void PrepareShortcut() {
@@ -244,16 +244,16 @@ private:
         ucol_setStrength(primary.get(), UCOL_PRIMARY);
         std::array<char16_t, 95> chars;
         std::iota(chars.begin(), chars.end(), u' ');
-        const auto collate = [&](char16_t x, char16_t y) {
-            return ucol_strcoll(primary.get(), &x, 1, &y, 1);
+        const auto collate = [&](char16_t X, char16_t Y) {
+            return ucol_strcoll(primary.get(), &X, 1, &Y, 1);
         };
         std::sort(chars.begin(), chars.end(),
-                  [&](char16_t x, char16_t y) { return collate(x, y) < 0; });
+                  [&](char16_t X, char16_t Y) { return collate(X, Y) < 0; });
         // Ignorable characters sort first; one of them would break the ranks.
         if (ucol_strcoll(primary.get(), chars.data(), 1, nullptr, 0) == 0) return;
         // Characters of one rank must be one letter in two cases, so that
         // equal ranks mean the same text ignoring case.
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
+        const auto lower = [](char16_t C) { return C >= u'A' && C <= u'Z' ? C + 32 : C; };
         unsigned char rank = 1;
         for (size_t i = 0; i < chars.size(); ++i) {
             if (i > 0 && collate(chars[i - 1], chars[i]) != 0)
@@ -274,10 +274,10 @@ private:
     std::array<unsigned char, 128> rank_{};
 };
 
-const Collation& ForCase(bool caseSensitive) {
+const Collation& ForCase(bool CaseSensitive) {
     thread_local const Collation secondary(UCOL_SECONDARY);
     thread_local const Collation tertiary(UCOL_TERTIARY);
-    return caseSensitive ? tertiary : secondary;
+    return CaseSensitive ? tertiary : secondary;
 }
 
 } // namespace
@@ -311,56 +311,56 @@ bool TSameTextMatcher::operator()(std::string_view Other) const {
     return collation.CompareIcu(Other, buffer_, text_, wide_) == 0;
 }
 
-int AnsiCompareText(std::string_view a, std::string_view b) {
-    return ForCase(false).Compare(a, b);
+int AnsiCompareText(std::string_view A, std::string_view B) {
+    return ForCase(false).Compare(A, B);
 }
 
-int AnsiCompareStr(std::string_view a, std::string_view b) {
-    return ForCase(true).Compare(a, b);
+int AnsiCompareStr(std::string_view A, std::string_view B) {
+    return ForCase(true).Compare(A, B);
 }
 
-std::string AnsiSortKey(std::string_view text, bool caseSensitive) {
-    return ForCase(caseSensitive).SortKey(text);
+std::string AnsiSortKey(std::string_view Text, bool CaseSensitive) {
+    return ForCase(CaseSensitive).SortKey(Text);
 }
 
-std::string AnsiEqualityKey(std::string_view text, bool caseSensitive) {
+std::string AnsiEqualityKey(std::string_view Text, bool CaseSensitive) {
     // What breaks the collator's ties decides equality: the bytes, or the
     // folded code points of a decodable text (the collator never tells apart
     // texts that fold alike, as case is its last level).
-    if (caseSensitive) return std::string(text);
+    if (CaseSensitive) return std::string(Text);
     std::string key(1, '\1');
-    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; })) {
-        key.reserve(text.size() + 1);
-        for (const char c : text)
+    if (std::all_of(Text.begin(), Text.end(), [](char C) { return C >= 0; })) {
+        key.reserve(Text.size() + 1);
+        for (const char c : Text)
             key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         return key;
     }
-    const std::u16string u = ToUtf16(text);
+    const std::u16string u = ToUtf16(Text);
     if (HasReplacement(u)) {
         key[0] = '\2';
-        key.append(text);
+        key.append(Text);
     } else {
         AppendFolded(u, key);
     }
     return key;
 }
 
-bool AnsiAsciiSortKey(std::string_view text, bool caseSensitive, std::string& key) {
-    return ForCase(caseSensitive).AsciiSortKey(text, key);
+bool AnsiAsciiSortKey(std::string_view Text, bool CaseSensitive, std::string& Key) {
+    return ForCase(CaseSensitive).AsciiSortKey(Text, Key);
 }
 
-int AnsiCompareCollated(std::string_view a, std::string_view b, bool caseSensitive) {
-    return ForCase(caseSensitive).CompareIcu(a, b);
+int AnsiCompareCollated(std::string_view A, std::string_view B, bool CaseSensitive) {
+    return ForCase(CaseSensitive).CompareIcu(A, B);
 }
 
-std::string AsciiLowerCase(std::string_view text) {
-    std::string lower(text);
+std::string AsciiLowerCase(std::string_view Text) {
+    std::string lower(Text);
     std::ranges::transform(lower, lower.begin(), AsciiLower);
     return lower;
 }
 
-bool AsciiSameText(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, {}, AsciiLower, AsciiLower);
+bool AsciiSameText(std::string_view A, std::string_view B) {
+    return std::ranges::equal(A, B, {}, AsciiLower, AsciiLower);
 }
 
 } // namespace lex

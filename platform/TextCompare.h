@@ -16,12 +16,12 @@ namespace lex {
 // and texts with bytes the code page does not define follow their bytes.
 
 // Ignoring case (secondary strength): negative, zero or positive.
-int AnsiCompareText(std::string_view a, std::string_view b);
+int AnsiCompareText(std::string_view A, std::string_view B);
 // Case counts (tertiary strength).
-int AnsiCompareStr(std::string_view a, std::string_view b);
+int AnsiCompareStr(std::string_view A, std::string_view B);
 
-inline bool AnsiSameText(std::string_view a, std::string_view b) {
-    return AnsiCompareText(a, b) == 0;
+inline bool AnsiSameText(std::string_view A, std::string_view B) {
+    return AnsiCompareText(A, B) == 0;
 }
 
 // Whether texts are AnsiSameText as one given text, with that text's share
@@ -49,26 +49,26 @@ private:
 // Bytes whose order under memcmp is the order of AnsiCompareStr (caseSensitive)
 // or AnsiCompareText, and which are equal exactly when the texts compare equal:
 // a key for sorting and hashing many texts with one collation each.
-std::string AnsiSortKey(std::string_view text, bool caseSensitive);
+std::string AnsiSortKey(std::string_view Text, bool CaseSensitive);
 
 // Bytes that are equal exactly when the texts compare equal, without an
 // order: for hashing texts that are only ever tested for equality, at a
 // fraction of a sort key's cost (no collation).
-std::string AnsiEqualityKey(std::string_view text, bool caseSensitive);
+std::string AnsiEqualityKey(std::string_view Text, bool CaseSensitive);
 
 // A cheaper key with the same property for printable ASCII text, when the
 // locale's collation allows it (false otherwise, and for any other text).
 // Such keys order and equal each other as the texts do, but are not
 // comparable with AnsiSortKey's.
-bool AnsiAsciiSortKey(std::string_view text, bool caseSensitive, std::string& key);
+bool AnsiAsciiSortKey(std::string_view Text, bool CaseSensitive, std::string& Key);
 
 // Names of the file system and of protocols (extensions, locale and codeset
 // names): only the letters A to Z have a case, whatever the locale says.
-std::string AsciiLowerCase(std::string_view text);
-bool AsciiSameText(std::string_view a, std::string_view b);
+std::string AsciiLowerCase(std::string_view Text);
+bool AsciiSameText(std::string_view A, std::string_view B);
 
 // The same comparisons computed by ICU alone, without the printable-ASCII
 // shortcut; for checking that the shortcut agrees with the collator.
-int AnsiCompareCollated(std::string_view a, std::string_view b, bool caseSensitive);
+int AnsiCompareCollated(std::string_view A, std::string_view B, bool CaseSensitive);
 
 } // namespace lex
