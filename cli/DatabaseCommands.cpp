@@ -65,30 +65,30 @@ void ReportConflict(std::ostream& Err, const TRowConflict& Conflict) {
 
 // Refused changes and conflicts are reported one a line and make the command
 // fail: a pipeline must not take a partial save for a whole one.
-void DbSave(const Arguments& a, std::istream&, std::ostream& Out, std::ostream& Err) {
-    const std::string& tableName = a.Positional[1];
+void DbSave(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
+    const std::string& tableName = A.Positional[1];
     CheckTableName(tableName);
-    if (a.Has("base") && a.Has("clear")) throw UsageError("--base and --clear exclude each other");
+    if (A.Has("base") && A.Has("clear")) throw UsageError("--base and --clear exclude each other");
     const ScriptedAnswers answers(Err);
-    TLexDocument document(EditorOptions(a));
-    OpenFile(document, a.Positional[0], answers.Answerer());
-    TLexDocument base(EditorOptions(a));
-    if (a.Has("base")) OpenFile(base, a.Option("base"), answers.Answerer());
+    TLexDocument document(EditorOptions(A));
+    OpenFile(document, A.Positional[0], answers.Answerer());
+    TLexDocument base(EditorOptions(A));
+    if (A.Has("base")) OpenFile(base, A.Option("base"), answers.Answerer());
 
     TSQLClientDataSet table;
-    ConfigureConnection(table.Connection(), Settings(a));
+    ConfigureConnection(table.Connection(), Settings(A));
     if (!table.Connection().HasTable(tableName)) {
-        if (!a.Has("create"))
+        if (!A.Has("create"))
             throw Exception(
                 FormatText("The table %s does not exist (--create makes it)", {tableName}));
         table.Connection().ExecuteDirect(CreateTableStatement(tableName));
     }
     table.Open(tableName);
-    if (a.Has("base")) {
+    if (A.Has("base")) {
         const auto rows = CreateNodeListReader(base, false, {});
         table.AssumeRows(*rows);
     }
-    if (a.Has("clear")) table.ClearTable();
+    if (A.Has("clear")) table.ClearTable();
     table.OnReconcileError = [&Err](std::string_view Message,
                                     std::span<const TReconcileField> Fields) {
         Err << "refused:";
@@ -100,7 +100,7 @@ void DbSave(const Arguments& a, std::istream&, std::ostream& Out, std::ostream& 
     // save itself, and the lexicon wins; against BASE, the other person's
     // change stays.
     table.OnConflict = [&](const TRowConflict& Conflict) {
-        if (!a.Has("base")) return TConflictAnswer::Overwrite;
+        if (!A.Has("base")) return TConflictAnswer::Overwrite;
         ReportConflict(Err, Conflict);
         return TConflictAnswer::Skip;
     };

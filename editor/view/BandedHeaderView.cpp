@@ -69,10 +69,10 @@ int TBandedHeaderView::ShownWidth(int LogicalIndex) const {
     // An empty band: as wide as its caption needs.
     const TLexBand* band = lexModel_->BandAt(LogicalIndex);
     if (!band) return sectionSize(LogicalIndex);
-    constexpr int Margin = 8;
-    constexpr int MinimumWidth = 40;
-    return std::max(MinimumWidth,
-                    fontMetrics().horizontalAdvance(lexModel_->BandCaption(*band)) + 2 * Margin);
+    constexpr int margin = 8;
+    constexpr int minimumWidth = 40;
+    return std::max(minimumWidth,
+                    fontMetrics().horizontalAdvance(lexModel_->BandCaption(*band)) + 2 * margin);
 }
 
 QRect TBandedHeaderView::BandRect(int LogicalIndex) const {

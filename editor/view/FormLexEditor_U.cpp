@@ -244,10 +244,10 @@ TLexColumn* TFormLexEditor::LanguageColumn() {
 void TFormLexEditor::SetUntranslatedFilter(const TLexColumn* Column) {
     // Each parent opened costs the view a persistent index for as long as
     // it stays open; past this many the user opens what he wants.
-    constexpr size_t MostParentsOpened = 1000;
+    constexpr size_t mostParentsOpened = 1000;
     model_->SetUntranslatedFilter(Column);
     const std::vector<const TTreeNode*> parents = model_->ShownParents();
-    if (parents.size() > MostParentsOpened) return;
+    if (parents.size() > mostParentsOpened) return;
     for (const TTreeNode* parent : parents)
         view_->expand(model_->IndexOf(parent));
 }

@@ -17,9 +17,9 @@ namespace {
 // The main window's image list by index: the selected-node image is an open
 // folder, any other a page.
 QPixmap NodePixmap(int Image) {
-    constexpr int OpenNodeImage = 35;
+    constexpr int openNodeImage = 35;
     const QStyle::StandardPixmap kind =
-        Image == OpenNodeImage ? QStyle::SP_DirOpenIcon : QStyle::SP_FileIcon;
+        Image == openNodeImage ? QStyle::SP_DirOpenIcon : QStyle::SP_FileIcon;
     return QApplication::style()->standardIcon(kind).pixmap(16, 16);
 }
 

@@ -305,8 +305,8 @@ void TLexTreeView::drawBranches(QPainter* Painter, const QRect& Rect,
             Painter->drawLine(left + step / 2, Rect.top(), left + step / 2, Rect.bottom());
 
     if (model()->hasChildren(Index)) {
-        constexpr int Half = 4;
-        const QRect box(centre - Half, middle - Half, 2 * Half, 2 * Half);
+        constexpr int half = 4;
+        const QRect box(centre - half, middle - half, 2 * half, 2 * half);
         Painter->setPen(palette().color(QPalette::Disabled, QPalette::Text));
         Painter->setBrush(palette().color(QPalette::Base));
         Painter->drawRect(box);

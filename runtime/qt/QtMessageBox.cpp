@@ -12,7 +12,7 @@ namespace {
 using Buttons = std::array<QMessageBox::StandardButton, 3>;
 
 // The buttons of each kind; NoButton pads.
-const Buttons& KindButtons(unsigned kind) {
+const Buttons& KindButtons(unsigned Kind) {
     static const Buttons table[] = {
         {QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::NoButton},
         {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::NoButton},
@@ -22,23 +22,23 @@ const Buttons& KindButtons(unsigned kind) {
         {QMessageBox::Retry, QMessageBox::Cancel, QMessageBox::NoButton},
     };
     // An unknown kind shows OK alone, as DefaultMessageBoxAnswer assumes.
-    return kind < std::size(table) ? table[kind] : table[0];
+    return Kind < std::size(table) ? table[Kind] : table[0];
 }
 
 // A long operation may have set the hourglass; the question needs the arrow.
 class ArrowCursorWhileAsking {
 public:
-    ArrowCursorWhileAsking() : active(QGuiApplication::overrideCursor() != nullptr) {
-        if (active) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    ArrowCursorWhileAsking() : active_(QGuiApplication::overrideCursor() != nullptr) {
+        if (active_) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     }
     ~ArrowCursorWhileAsking() {
-        if (active) QGuiApplication::restoreOverrideCursor();
+        if (active_) QGuiApplication::restoreOverrideCursor();
     }
     ArrowCursorWhileAsking(const ArrowCursorWhileAsking&) = delete;
     ArrowCursorWhileAsking& operator=(const ArrowCursorWhileAsking&) = delete;
 
 private:
-    bool active;
+    bool active_;
 };
 
 } // namespace

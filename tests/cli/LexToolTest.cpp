@@ -13,30 +13,30 @@ namespace lex {
 namespace {
 
 struct Result {
-    int code;
-    std::string out;
-    std::string err;
+    int Code;
+    std::string Out;
+    std::string Err;
 };
 
 class LexToolTest : public ::testing::Test {
 protected:
-    LexToolModules modules;
-    Result Run(std::vector<std::string> args, const std::string& input = "") {
-        std::istringstream in(input);
+    LexToolModules modules_;
+    Result Run(std::vector<std::string> Args, const std::string& Input = "") {
+        std::istringstream in(Input);
         std::ostringstream out, err;
-        const int code = RunLexTool(args, in, out, err);
+        const int code = RunLexTool(Args, in, out, err);
         return {code, out.str(), err.str()};
     }
-    test::TempDir dir;
+    test::TempDir dir_;
 };
 
 TEST_F(LexToolTest, DumpPrintsJsonLinesInAscii) {
     TRecordListLexReader source(test::StandardFields,
                                 {{"&File", "936", "0", "\xCE\xC4\"\\\x01\x7F", std::nullopt}});
-    WriteLexFile(source, dir / "a.lxd");
-    const Result r = Run({"dump", dir / "a.lxd"});
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out,
+    WriteLexFile(source, dir_ / "a.lxd");
+    const Result r = Run({"dump", dir_ / "a.lxd"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out,
               "{\"fields\":[\"LexKey\",\"CodePage\",\"SeqNo\",\"DisplayValue\",\"CatalogID\"],"
               "\"recordCount\":1}\n"
               "[\"&File\",\"936\",\"0\",\"\\u00ce\\u00c4\\\"\\\\\\u0001\\u007f\",null]\n");
@@ -44,46 +44,46 @@ TEST_F(LexToolTest, DumpPrintsJsonLinesInAscii) {
 
 TEST_F(LexToolTest, ConvertRoundTripsEveryFormat) {
     auto source = test::AwkwardLexicon();
-    WriteLexFile(source, dir / "start.lxb");
-    std::string previous = dir / "start.lxb";
+    WriteLexFile(source, dir_ / "start.lxb");
+    std::string previous = dir_ / "start.lxb";
     for (const char* next : {"a.lxc", "b.lxd", "c.lng", "d.lxb", "e.lxd", "f.lxc", "g.lxb"}) {
-        const Result r = Run({"convert", previous, dir / next});
-        ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(test::ReadAll(*OpenLexFile(dir / next)), test::AwkwardRecords()) << next;
-        previous = dir / next;
+        const Result r = Run({"convert", previous, dir_ / next});
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(test::ReadAll(*OpenLexFile(dir_ / next)), test::AwkwardRecords()) << next;
+        previous = dir_ / next;
     }
-    EXPECT_EQ(ReadFileBytes(dir / "g.lxb"), ReadFileBytes(dir / "start.lxb"));
-    EXPECT_EQ(ReadFileBytes(dir / "f.lxc"), ReadFileBytes(dir / "a.lxc"));
+    EXPECT_EQ(ReadFileBytes(dir_ / "g.lxb"), ReadFileBytes(dir_ / "start.lxb"));
+    EXPECT_EQ(ReadFileBytes(dir_ / "f.lxc"), ReadFileBytes(dir_ / "a.lxc"));
 }
 
 TEST_F(LexToolTest, TranslatesKeysAndWords) {
     TRecordListLexReader source(test::StandardFields, {{"Open", "1252", "0", "Offnen", ""},
                                                        {"File", "1252", "0", "Datei", ""}});
-    WriteLexFile(source, dir / "de.lxc");
-    EXPECT_EQ(Run({"translate", dir / "de.lxc", "Open", "1252", "0"}).out, "Offnen");
-    EXPECT_EQ(Run({"translate", dir / "de.lxc", "Close", "1252", "0"}).out, "Close");
-    EXPECT_EQ(Run({"translate", dir / "de.lxc", "Open File", "1252", "0", "--words"}).out,
+    WriteLexFile(source, dir_ / "de.lxc");
+    EXPECT_EQ(Run({"translate", dir_ / "de.lxc", "Open", "1252", "0"}).Out, "Offnen");
+    EXPECT_EQ(Run({"translate", dir_ / "de.lxc", "Close", "1252", "0"}).Out, "Close");
+    EXPECT_EQ(Run({"translate", dir_ / "de.lxc", "Open File", "1252", "0", "--words"}).Out,
               "Offnen Datei");
-    std::filesystem::copy_file(dir / "de.lxc", dir / "de.bin");
+    std::filesystem::copy_file(dir_ / "de.lxc", dir_ / "de.bin");
     EXPECT_EQ(
-        Run({"translate", dir / "de.bin", "Open", "1252", "0", "--reader-id", "LumoTextCSV"}).out,
+        Run({"translate", dir_ / "de.bin", "Open", "1252", "0", "--reader-id", "LumoTextCSV"}).Out,
         "Offnen");
 }
 
 TEST_F(LexToolTest, ConvertsChinese) {
-    EXPECT_EQ(Run({"chinese", "gb2big5"}, "a\xB9\xFA").out, "a\xB0\xEA");
-    EXPECT_EQ(Run({"chinese", "big52gb"}, "\xB0\xEA.").out, "\xB9\xFA.");
+    EXPECT_EQ(Run({"chinese", "gb2big5"}, "a\xB9\xFA").Out, "a\xB0\xEA");
+    EXPECT_EQ(Run({"chinese", "big52gb"}, "\xB0\xEA.").Out, "\xB9\xFA.");
     // 复制: the tables give 復制, the phrases 複製, and back the mainland's 拷贝.
-    EXPECT_EQ(Run({"chinese", "gb2big5"}, "\xB8\xB4\xD6\xC6").out, "\xB4_\xA8\xEE");
-    EXPECT_EQ(Run({"chinese", "gb2big5", "--phrases"}, "\xB8\xB4\xD6\xC6").out, "\xBD\xC6\xBBs");
-    EXPECT_EQ(Run({"chinese", "big52gb", "--phrases"}, "\xBD\xC6\xBBs").out, "\xBF\xBD\xB1\xB4");
+    EXPECT_EQ(Run({"chinese", "gb2big5"}, "\xB8\xB4\xD6\xC6").Out, "\xB4_\xA8\xEE");
+    EXPECT_EQ(Run({"chinese", "gb2big5", "--phrases"}, "\xB8\xB4\xD6\xC6").Out, "\xBD\xC6\xBBs");
+    EXPECT_EQ(Run({"chinese", "big52gb", "--phrases"}, "\xBD\xC6\xBBs").Out, "\xBF\xBD\xB1\xB4");
 }
 
 TEST_F(LexToolTest, ErrorsAndUsage) {
     const struct {
-        std::vector<std::string> args;
-        int code;
-        const char* message;
+        std::vector<std::string> Args;
+        int Code;
+        const char* Message;
     } cases[] = {
         {{}, 2, "Usage: lextool COMMAND"},
         {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
@@ -95,31 +95,31 @@ TEST_F(LexToolTest, ErrorsAndUsage) {
         {{"convert", "/no/such/file.lxb", "out.lxc"}, 1, "Cannot open file"},
     };
     for (const auto& c : cases) {
-        const Result r = Run(c.args);
-        EXPECT_EQ(r.code, c.code) << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        const Result r = Run(c.Args);
+        EXPECT_EQ(r.Code, c.Code) << r.Err;
+        EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
     }
     EXPECT_TRUE(
-        Run({"dump", "--help"}).out.starts_with("Usage: lextool dump FILE [--reader-id ID]"));
+        Run({"dump", "--help"}).Out.starts_with("Usage: lextool dump FILE [--reader-id ID]"));
 
-    std::ofstream(dir / "bad.lxb") << "\x05";
-    const Result bad = Run({"convert", dir / "bad.lxb", dir / "out.lxc"});
-    EXPECT_EQ(bad.code, 1);
-    EXPECT_NE(bad.err.find("Invalid stream format"), std::string::npos) << bad.err;
-    EXPECT_FALSE(std::filesystem::exists(dir / "out.lxc"));
+    std::ofstream(dir_ / "bad.lxb") << "\x05";
+    const Result bad = Run({"convert", dir_ / "bad.lxb", dir_ / "out.lxc"});
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_NE(bad.Err.find("Invalid stream format"), std::string::npos) << bad.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out.lxc"));
 }
 
 TEST_F(LexToolTest, MergeAnswersTheOverwriteQuestion) {
     TRecordListLexReader base(test::StandardFields, {{"File", "1252", "0", "Datei", ""},
                                                      {"Open", "1252", "0", "Offnen", "File"}});
-    WriteLexFile(base, dir / "base.lxc");
+    WriteLexFile(base, dir_ / "base.lxc");
     TRecordListLexReader more(test::StandardFields, {{"open", "1252", "0", "Oeffnen", ""},
                                                      {"Save", "936", "0", "\xB1\xA3", "File"}});
-    WriteLexFile(more, dir / "more.lxb");
+    WriteLexFile(more, dir_ / "more.lxb");
     const struct {
-        std::vector<std::string> flags;
-        const char* tree;
-        const char* answered;
+        std::vector<std::string> Flags;
+        const char* Tree;
+        const char* Answered;
     } cases[] = {
         {{},
          "\"File\" 1252/0=\"Datei\"\n  \"Open\" 1252/0=\"Oeffnen\"\n"
@@ -136,57 +136,59 @@ TEST_F(LexToolTest, MergeAnswersTheOverwriteQuestion) {
          "0 overwrite questions answered\n"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"merge", dir / "base.lxc", dir / "more.lxb", "-o",
-                                         dir / "out.lxd"};
-        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        std::vector<std::string> args = {"merge", dir_ / "base.lxc", dir_ / "more.lxb", "-o",
+                                         dir_ / "out.lxd"};
+        args.insert(args.end(), c.Flags.begin(), c.Flags.end());
         const Result merged = Run(args);
-        ASSERT_EQ(merged.code, 0) << merged.err;
-        EXPECT_EQ(merged.out, c.answered);
-        EXPECT_EQ(Run({"tree", dir / "out.lxd", "--case-sensitive"}).out, c.tree);
+        ASSERT_EQ(merged.Code, 0) << merged.Err;
+        EXPECT_EQ(merged.Out, c.Answered);
+        EXPECT_EQ(Run({"tree", dir_ / "out.lxd", "--case-sensitive"}).Out, c.Tree);
     }
     // --text: the same tree for people, each text decoded with its code page.
-    EXPECT_EQ(Run({"tree", dir / "out.lxd", "--text"}).out,
+    EXPECT_EQ(Run({"tree", dir_ / "out.lxd", "--text"}).Out,
               "\"File\" 1252/0=\"Datei\"\n  \"Open\" 1252/0=\"Oeffnen\"\n"
               "  \"Save\" 936/0=\"\u4FDD\"\n");
-    EXPECT_EQ(Run({"dump", dir / "more.lxb", "--text"}).out,
+    EXPECT_EQ(Run({"dump", dir_ / "more.lxb", "--text"}).Out,
               "{\"fields\":[\"LexKey\",\"CodePage\",\"SeqNo\",\"DisplayValue\",\"CatalogID\"],"
               "\"recordCount\":2}\n[\"open\",\"1252\",\"0\",\"Oeffnen\",\"\"]\n"
               "[\"Save\",\"936\",\"0\",\"\u4FDD\",\"File\"]\n");
 
     // --strict: a question is an error, and nothing is written.
     const Result strict =
-        Run({"merge", dir / "base.lxc", dir / "more.lxb", "-o", dir / "strict.lxc", "--strict"});
-    EXPECT_EQ(strict.code, 1);
-    EXPECT_NE(strict.err.find("--strict"), std::string::npos) << strict.err;
-    EXPECT_FALSE(std::filesystem::exists(dir / "strict.lxc"));
-    EXPECT_EQ(Run({"merge", "a.lxc", "-o", "o.lxc", "--answer", "maybe"}).code, 2);
+        Run({"merge", dir_ / "base.lxc", dir_ / "more.lxb", "-o", dir_ / "strict.lxc", "--strict"});
+    EXPECT_EQ(strict.Code, 1);
+    EXPECT_NE(strict.Err.find("--strict"), std::string::npos) << strict.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "strict.lxc"));
+    EXPECT_EQ(Run({"merge", "a.lxc", "-o", "o.lxc", "--answer", "maybe"}).Code, 2);
 }
 
 TEST_F(LexToolTest, MergeTakesItsOutputOnlyFromTheOption) {
     TRecordListLexReader demo(test::StandardFields, {{"File", "1252", "0", "Datei", ""}});
-    WriteLexFile(demo, dir / "demo.lxc");
+    WriteLexFile(demo, dir_ / "demo.lxc");
     TRecordListLexReader import(test::StandardFields, {{"Open", "1252", "0", "Offnen", ""}});
-    WriteLexFile(import, dir / "import.lxc");
-    const std::string before = ReadFileBytes(dir / "demo.lxc");
+    WriteLexFile(import, dir_ / "import.lxc");
+    const std::string before = ReadFileBytes(dir_ / "demo.lxc");
 
     // The old form, OUT first: refused in one line that shows the new one.
-    const Result old = Run({"merge", dir / "demo.lxc", dir / "import.lxc"});
-    EXPECT_EQ(old.code, 2);
-    EXPECT_EQ(old.err, "lextool merge: the output is named with -o: "
+    const Result old = Run({"merge", dir_ / "demo.lxc", dir_ / "import.lxc"});
+    EXPECT_EQ(old.Code, 2);
+    EXPECT_EQ(old.Err, "lextool merge: the output is named with -o: "
                        "lextool merge IN [IN...] -o OUT\n");
-    EXPECT_EQ(ReadFileBytes(dir / "demo.lxc"), before);
+    EXPECT_EQ(ReadFileBytes(dir_ / "demo.lxc"), before);
 
     // Into one of the inputs, and into a new file with the long option.
     const std::string merged = "\"File\" 1252/0=\"Datei\"\n\"Open\" 1252/0=\"Offnen\"\n";
-    ASSERT_EQ(Run({"merge", dir / "demo.lxc", dir / "import.lxc", "-o", dir / "demo.lxc"}).code, 0);
-    EXPECT_EQ(Run({"tree", dir / "demo.lxc"}).out, merged);
+    ASSERT_EQ(Run({"merge", dir_ / "demo.lxc", dir_ / "import.lxc", "-o", dir_ / "demo.lxc"}).Code,
+              0);
+    EXPECT_EQ(Run({"tree", dir_ / "demo.lxc"}).Out, merged);
     ASSERT_EQ(
-        Run({"merge", dir / "import.lxc", dir / "demo.lxc", "--output", dir / "all.lxb"}).code, 0);
-    EXPECT_EQ(Run({"tree", dir / "all.lxb"}).out,
+        Run({"merge", dir_ / "import.lxc", dir_ / "demo.lxc", "--output", dir_ / "all.lxb"}).Code,
+        0);
+    EXPECT_EQ(Run({"tree", dir_ / "all.lxb"}).Out,
               "\"Open\" 1252/0=\"Offnen\"\n\"File\" 1252/0=\"Datei\"\n");
-    EXPECT_EQ(Run({"merge", "-o", dir / "x.lxc"}).code, 2); // no input
-    EXPECT_EQ(Run({"dump", dir / "demo.lxc", "-o", "x"}).code, 2);
-    EXPECT_FALSE(std::filesystem::exists(dir / "x.lxc"));
+    EXPECT_EQ(Run({"merge", "-o", dir_ / "x.lxc"}).Code, 2); // no input
+    EXPECT_EQ(Run({"dump", dir_ / "demo.lxc", "-o", "x"}).Code, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "x.lxc"));
 }
 
 TEST_F(LexToolTest, ExportFiltersLanguagesAndNodes) {
@@ -194,137 +196,138 @@ TEST_F(LexToolTest, ExportFiltersLanguagesAndNodes) {
                                                        {"File", "950", "0", "F950", ""},
                                                        {"Open", "936", "0", "O936", "File"},
                                                        {"Quit", "936", "0", "Q", ""}});
-    WriteLexFile(source, dir / "in.lxc");
-    ASSERT_EQ(Run({"export", dir / "in.lxc", dir / "a.lxc", "--languages", " 950 "}).code, 0);
-    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir / "a.lxc")),
+    WriteLexFile(source, dir_ / "in.lxc");
+    ASSERT_EQ(Run({"export", dir_ / "in.lxc", dir_ / "a.lxc", "--languages", " 950 "}).Code, 0);
+    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir_ / "a.lxc")),
               (std::vector<TLexRecord>{{"File", "950", "0", "F950", ""},
                                        {"Open", "950", "0", "", "File"},
                                        {"Quit", "950", "0", "", ""}}));
-    ASSERT_EQ(Run({"export", dir / "in.lxc", dir / "b.lxb", "--nodes", "open"}).code, 0);
-    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir / "b.lxb")),
+    ASSERT_EQ(Run({"export", dir_ / "in.lxc", dir_ / "b.lxb", "--nodes", "open"}).Code, 0);
+    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir_ / "b.lxb")),
               (std::vector<TLexRecord>{{"Open", "936", "0", "O936", "File"},
                                        {"File", "936", "0", "F936", ""},
                                        {"File", "950", "0", "F950", ""}}));
-    EXPECT_EQ(Run({"export", dir / "in.lxc", dir / "c.lxc", "--languages", "1252"}).code, 1);
-    EXPECT_EQ(Run({"export", dir / "in.lxc", dir / "c.lxc", "--nodes", "Nope"}).code, 1);
-    EXPECT_FALSE(std::filesystem::exists(dir / "c.lxc"));
+    EXPECT_EQ(Run({"export", dir_ / "in.lxc", dir_ / "c.lxc", "--languages", "1252"}).Code, 1);
+    EXPECT_EQ(Run({"export", dir_ / "in.lxc", dir_ / "c.lxc", "--nodes", "Nope"}).Code, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "c.lxc"));
 }
 
 TEST_F(LexToolTest, GrabFillsCellsOrTakesKeys) {
     TRecordListLexReader lexicon(test::StandardFields, {{"File", "1252", "0", "Datei", ""},
                                                         {"Open", "1252", "0", "", "File"},
                                                         {"Exit", "1252", "0", "Ende", ""}});
-    WriteLexFile(lexicon, dir / "in.lxc");
+    WriteLexFile(lexicon, dir_ / "in.lxc");
     TRecordListLexReader source(test::StandardFields, {{"open", "1252", "0", "Offnen", ""},
                                                        {"&File", "1252", "0", "Datei", ""},
                                                        {"Open", "1252", "0", "Ende", ""}});
-    WriteLexFile(source, dir / "source.lxb");
+    WriteLexFile(source, dir_ / "source.lxb");
 
-    Result r = Run({"grab", dir / "in.lxc", dir / "source.lxb", dir / "a.lxc"});
-    EXPECT_EQ(r.out, "1 cells filled\n") << r.err;
-    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir / "a.lxc"))[1],
+    Result r = Run({"grab", dir_ / "in.lxc", dir_ / "source.lxb", dir_ / "a.lxc"});
+    EXPECT_EQ(r.Out, "1 cells filled\n") << r.Err;
+    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir_ / "a.lxc"))[1],
               (TLexRecord{"Open", "1252", "0", "Offnen", "File"}));
 
-    r = Run({"grab", dir / "in.lxc", dir / "source.lxb", dir / "b.lxc", "--by-value", "1252"});
-    EXPECT_EQ(r.out, "1 keys taken, 1 passed over (another key has them)\n") << r.err;
-    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir / "b.lxc")),
+    r = Run({"grab", dir_ / "in.lxc", dir_ / "source.lxb", dir_ / "b.lxc", "--by-value", "1252"});
+    EXPECT_EQ(r.Out, "1 keys taken, 1 passed over (another key has them)\n") << r.Err;
+    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir_ / "b.lxc")),
               (std::vector<TLexRecord>{{"&File", "1252", "0", "Datei", ""},
                                        {"Open", "1252", "0", "", "&File"},
                                        {"Exit", "1252", "0", "Ende", ""}}));
     EXPECT_EQ(
-        Run({"grab", dir / "in.lxc", dir / "source.lxb", dir / "c.lxc", "--by-value", "936"}).code,
+        Run({"grab", dir_ / "in.lxc", dir_ / "source.lxb", dir_ / "c.lxc", "--by-value", "936"})
+            .Code,
         1);
-    EXPECT_EQ(Run({"grab", dir / "in.lxc", dir / "missing.lxb", dir / "c.lxc"}).code, 1);
-    EXPECT_FALSE(std::filesystem::exists(dir / "c.lxc"));
+    EXPECT_EQ(Run({"grab", dir_ / "in.lxc", dir_ / "missing.lxb", dir_ / "c.lxc"}).Code, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "c.lxc"));
 }
 
 TEST_F(LexToolTest, TablesOfTheEmbeddedDatabase) {
-    const std::string ini = dir / "LexManager.ini"; // no file: the embedded database
+    const std::string ini = dir_ / "LexManager.ini"; // no file: the embedded database
     TRecordListLexReader lexicon(test::StandardFields, {{"File", "1252", "0", "Datei", ""},
                                                         {"Open", "1252", "0", "Offnen", "File"}});
-    WriteLexFile(lexicon, dir / "in.lxc");
+    WriteLexFile(lexicon, dir_ / "in.lxc");
 
-    Result r = Run({"db-save", dir / "in.lxc", "FORMLEX", "--ini", ini});
-    EXPECT_EQ(r.out, "0 updated, 0 deleted, 2 appended, 0 failed, 0 conflicts\n") << r.err;
-    EXPECT_TRUE(std::filesystem::exists(dir / "LexManager.db"));
-    EXPECT_EQ(Run({"db-tables", "--ini", ini}).out, "FORMLEX\n");
-    ASSERT_EQ(Run({"db-load", "FORMLEX", dir / "out.lxc", "--ini", ini}).code, 0);
-    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir / "out.lxc")), test::ReadAll(lexicon));
+    Result r = Run({"db-save", dir_ / "in.lxc", "FORMLEX", "--ini", ini});
+    EXPECT_EQ(r.Out, "0 updated, 0 deleted, 2 appended, 0 failed, 0 conflicts\n") << r.Err;
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "LexManager.db"));
+    EXPECT_EQ(Run({"db-tables", "--ini", ini}).Out, "FORMLEX\n");
+    ASSERT_EQ(Run({"db-load", "FORMLEX", dir_ / "out.lxc", "--ini", ini}).Code, 0);
+    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir_ / "out.lxc")), test::ReadAll(lexicon));
 
     TRecordListLexReader changed(test::StandardFields, {{"File", "1252", "0", "Ablage", ""}});
-    WriteLexFile(changed, dir / "changed.lxc");
-    r = Run({"db-save", dir / "changed.lxc", "formlex", "--ini", ini});
-    EXPECT_EQ(r.out, "1 updated, 1 deleted, 0 appended, 0 failed, 0 conflicts\n") << r.err;
-    r = Run({"db-save", dir / "in.lxc", "FORMLEX", "--clear", "--ini", ini});
-    EXPECT_EQ(r.out, "0 updated, 1 deleted, 2 appended, 0 failed, 0 conflicts\n") << r.err;
+    WriteLexFile(changed, dir_ / "changed.lxc");
+    r = Run({"db-save", dir_ / "changed.lxc", "formlex", "--ini", ini});
+    EXPECT_EQ(r.Out, "1 updated, 1 deleted, 0 appended, 0 failed, 0 conflicts\n") << r.Err;
+    r = Run({"db-save", dir_ / "in.lxc", "FORMLEX", "--clear", "--ini", ini});
+    EXPECT_EQ(r.Out, "0 updated, 1 deleted, 2 appended, 0 failed, 0 conflicts\n") << r.Err;
 
     TRecordListLexReader empty(test::StandardFields,
                                {{"File", "1252", "0", "", ""}, {"Open", "1252", "0", "", "File"}});
-    WriteLexFile(empty, dir / "empty.lxc");
-    r = Run({"grab", dir / "empty.lxc", "FORMLEX", dir / "grabbed.lxc", "--table", "--ini", ini});
-    EXPECT_EQ(r.out, "2 cells filled\n") << r.err;
-    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir / "grabbed.lxc")), test::ReadAll(lexicon));
+    WriteLexFile(empty, dir_ / "empty.lxc");
+    r = Run({"grab", dir_ / "empty.lxc", "FORMLEX", dir_ / "grabbed.lxc", "--table", "--ini", ini});
+    EXPECT_EQ(r.Out, "2 cells filled\n") << r.Err;
+    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir_ / "grabbed.lxc")), test::ReadAll(lexicon));
 
-    r = Run({"db-save", dir / "in.lxc", "FORMLEX; drop table FORMLEX", "--ini", ini});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("is not a table name"), std::string::npos) << r.err;
-    EXPECT_EQ(Run({"db-load", "NOPE", dir / "nope.lxc", "--ini", ini}).code, 1);
-    EXPECT_FALSE(std::filesystem::exists(dir / "nope.lxc"));
+    r = Run({"db-save", dir_ / "in.lxc", "FORMLEX; drop table FORMLEX", "--ini", ini});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find("is not a table name"), std::string::npos) << r.Err;
+    EXPECT_EQ(Run({"db-load", "NOPE", dir_ / "nope.lxc", "--ini", ini}).Code, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "nope.lxc"));
 }
 
 // Two people load the same table, change different keys and save with
 // --base: both changes survive. A third changes a key someone changed since
 // his base: a conflict, the row left as it is.
 TEST_F(LexToolTest, ATeamSavesIntoOneTableWithBase) {
-    const std::string ini = dir / "LexManager.ini";
+    const std::string ini = dir_ / "LexManager.ini";
     const auto write = [&](const char* Name, const char* File, const char* Open) {
         TRecordListLexReader lexicon(test::StandardFields, {{"File", "1252", "0", File, ""},
                                                             {"Open", "1252", "0", Open, "File"}});
-        WriteLexFile(lexicon, dir / Name);
+        WriteLexFile(lexicon, dir_ / Name);
     };
     write("in.lxc", "Datei", "Offnen");
-    Result r = Run({"db-save", dir / "in.lxc", "TEAM", "--ini", ini});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("The table TEAM does not exist (--create makes it)"), std::string::npos)
-        << r.err;
-    ASSERT_EQ(Run({"db-save", dir / "in.lxc", "TEAM", "--create", "--ini", ini}).code, 0);
-    ASSERT_EQ(Run({"db-load", "TEAM", dir / "base.lxc", "--ini", ini}).code, 0);
+    Result r = Run({"db-save", dir_ / "in.lxc", "TEAM", "--ini", ini});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find("The table TEAM does not exist (--create makes it)"), std::string::npos)
+        << r.Err;
+    ASSERT_EQ(Run({"db-save", dir_ / "in.lxc", "TEAM", "--create", "--ini", ini}).Code, 0);
+    ASSERT_EQ(Run({"db-load", "TEAM", dir_ / "base.lxc", "--ini", ini}).Code, 0);
 
     write("theirs.lxc", "Datei", "Oeffnen");
     write("mine.lxc", "Ablage", "Offnen");
-    r = Run({"db-save", dir / "theirs.lxc", "TEAM", "--base", dir / "base.lxc", "--ini", ini});
-    EXPECT_EQ(r.out, "1 updated, 0 deleted, 0 appended, 0 failed, 0 conflicts\n") << r.err;
-    r = Run({"db-save", dir / "mine.lxc", "TEAM", "--base", dir / "base.lxc", "--ini", ini});
-    EXPECT_EQ(r.out, "1 updated, 0 deleted, 0 appended, 0 failed, 0 conflicts\n") << r.err;
-    ASSERT_EQ(Run({"db-load", "TEAM", dir / "now.lxc", "--ini", ini}).code, 0);
+    r = Run({"db-save", dir_ / "theirs.lxc", "TEAM", "--base", dir_ / "base.lxc", "--ini", ini});
+    EXPECT_EQ(r.Out, "1 updated, 0 deleted, 0 appended, 0 failed, 0 conflicts\n") << r.Err;
+    r = Run({"db-save", dir_ / "mine.lxc", "TEAM", "--base", dir_ / "base.lxc", "--ini", ini});
+    EXPECT_EQ(r.Out, "1 updated, 0 deleted, 0 appended, 0 failed, 0 conflicts\n") << r.Err;
+    ASSERT_EQ(Run({"db-load", "TEAM", dir_ / "now.lxc", "--ini", ini}).Code, 0);
     TRecordListLexReader both(test::StandardFields, {{"File", "1252", "0", "Ablage", ""},
                                                      {"Open", "1252", "0", "Oeffnen", "File"}});
-    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir / "now.lxc")), test::ReadAll(both));
+    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir_ / "now.lxc")), test::ReadAll(both));
 
     write("late.lxc", "Dokument", "Offnen");
-    r = Run({"db-save", dir / "late.lxc", "TEAM", "--base", dir / "base.lxc", "--ini", ini});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, "0 updated, 0 deleted, 0 appended, 0 failed, 1 conflicts\n");
-    EXPECT_NE(r.err.find("conflict: File 1252 0: theirs \"Ablage\", yours \"Dokument\"\n"),
+    r = Run({"db-save", dir_ / "late.lxc", "TEAM", "--base", dir_ / "base.lxc", "--ini", ini});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Out, "0 updated, 0 deleted, 0 appended, 0 failed, 1 conflicts\n");
+    EXPECT_NE(r.Err.find("conflict: File 1252 0: theirs \"Ablage\", yours \"Dokument\"\n"),
               std::string::npos)
-        << r.err;
-    ASSERT_EQ(Run({"db-load", "TEAM", dir / "now.lxc", "--ini", ini}).code, 0);
-    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir / "now.lxc")), test::ReadAll(both));
+        << r.Err;
+    ASSERT_EQ(Run({"db-load", "TEAM", dir_ / "now.lxc", "--ini", ini}).Code, 0);
+    EXPECT_EQ(test::ReadAll(*OpenLexFile(dir_ / "now.lxc")), test::ReadAll(both));
 }
 
 TEST_F(LexToolTest, HelpExplainsEveryOption) {
     // Every command the general help lists, so that a new one cannot be left out.
     std::vector<std::string> commands;
-    std::istringstream help(Run({"--help"}).out);
+    std::istringstream help(Run({"--help"}).Out);
     for (std::string line; std::getline(help, line);)
         if (line.starts_with("  lextool "))
             commands.push_back(line.substr(10, line.find(' ', 10) - 10));
     ASSERT_GE(commands.size(), 20u);
     for (const std::string& command : commands) {
         const Result r = Run({command, "--help"});
-        ASSERT_EQ(r.code, 0) << command;
-        const size_t usageEnd = r.out.find('\n');
-        const std::string usage = r.out.substr(0, usageEnd), details = r.out.substr(usageEnd);
+        ASSERT_EQ(r.Code, 0) << command;
+        const size_t usageEnd = r.Out.find('\n');
+        const std::string usage = r.Out.substr(0, usageEnd), details = r.Out.substr(usageEnd);
         EXPECT_GT(details.size(), 20u) << command;
         for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
             const std::string option = usage.substr(at, usage.find_first_of(" ]|", at) - at);
@@ -338,20 +341,20 @@ TEST_F(LexToolTest, AnOverstatedRecordCountCostsNoMemory) {
     // but nothing is sized from it.
     TRecordListLexReader source(test::StandardFields, {{"&File", "1252", "0", "Datei", ""}},
                                 0x7FFFFFFF);
-    WriteLexFile(source, dir / "big.lxb");
-    EXPECT_EQ(Run({"translate", dir / "big.lxb", "&File", "1252", "0"}).out, "Datei");
-    const Result dump = Run({"dump", dir / "big.lxb"});
-    EXPECT_EQ(dump.code, 0) << dump.err;
-    EXPECT_NE(dump.out.find("\"recordCount\":2147483647"), std::string::npos) << dump.out;
-    const Result tree = Run({"tree", dir / "big.lxb"});
-    EXPECT_EQ(tree.code, 0) << tree.err;
+    WriteLexFile(source, dir_ / "big.lxb");
+    EXPECT_EQ(Run({"translate", dir_ / "big.lxb", "&File", "1252", "0"}).Out, "Datei");
+    const Result dump = Run({"dump", dir_ / "big.lxb"});
+    EXPECT_EQ(dump.Code, 0) << dump.Err;
+    EXPECT_NE(dump.Out.find("\"recordCount\":2147483647"), std::string::npos) << dump.Out;
+    const Result tree = Run({"tree", dir_ / "big.lxb"});
+    EXPECT_EQ(tree.Code, 0) << tree.Err;
 }
 
 TEST_F(LexToolTest, RefusedInputsReportOnce) {
-    std::ofstream(dir / "nokey.lxc") << "\"Key\",\r\n\"a\",\r\n";
-    const Result r = Run({"tree", dir / "nokey.lxc"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "Error: Field \"LexKey\" not found!\n");
+    std::ofstream(dir_ / "nokey.lxc") << "\"Key\",\r\n\"a\",\r\n";
+    const Result r = Run({"tree", dir_ / "nokey.lxc"});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Err, "Error: Field \"LexKey\" not found!\n");
 }
 
 // A form with a skipped property, a skipped class, a case variant and a
@@ -371,13 +374,14 @@ const char* const DemoForm = "object Form1: TForm1\n"
 // Every command that reads a lexicon refuses a damaged text lexicon with its
 // first faulty line, writing nothing; --lenient reads it as applications do.
 TEST_F(LexToolTest, DamagedTextLexiconsFailUnlessLenient) {
-    const std::string damaged = dir / "damaged.lxc", good = dir / "good.lxc", out = dir / "out.lxc";
+    const std::string damaged = dir_ / "damaged.lxc", good = dir_ / "good.lxc",
+                      out = dir_ / "out.lxc";
     std::ofstream(damaged, std::ios::binary)
         << "\"LexKey\",\"CodePage\",\"SeqNo\",\"DisplayValue\",\"CatalogID\",\r\n"
            "\"Open\",\"1252\",\"0\",\"Offnen\",,\r\n\"Save\",\"1252\",\"0\",\"Sichern,,\r\n";
     TRecordListLexReader source(test::StandardFields, {{"Open", "1252", "0", "Auf", ""}});
     WriteLexFile(source, good);
-    std::ofstream(dir / "form.dfm") << DemoForm;
+    std::ofstream(dir_ / "form.dfm") << DemoForm;
     const std::vector<std::vector<std::string>> commands = {
         {"convert", damaged, out},
         {"dump", damaged},
@@ -390,59 +394,59 @@ TEST_F(LexToolTest, DamagedTextLexiconsFailUnlessLenient) {
         {"grab", good, damaged, out},
         {"check", damaged},
         {"check", damaged, "--rules", "parent"},
-        {"dfm-import", out, dir / "form.dfm", "--into", damaged},
-        {"dfm-export", damaged, "1252", dir / "form.dfm"},
-        {"po-export", damaged, "1252", "0", dir / "out.po"},
+        {"dfm-import", out, dir_ / "form.dfm", "--into", damaged},
+        {"dfm-export", damaged, "1252", dir_ / "form.dfm"},
+        {"po-export", damaged, "1252", "0", dir_ / "out.po"},
     };
     for (std::vector<std::string> args : commands) {
         const std::string name = args[0];
         const Result r = Run(args);
-        EXPECT_EQ(r.code, 1) << name;
-        EXPECT_EQ(r.out, "") << name;
-        EXPECT_EQ(r.err, "lextool " + name + ": Cannot load \"" + damaged +
+        EXPECT_EQ(r.Code, 1) << name;
+        EXPECT_EQ(r.Out, "") << name;
+        EXPECT_EQ(r.Err, "lextool " + name + ": Cannot load \"" + damaged +
                              "\": line 3: the quoted value that starts here is never closed\n");
         EXPECT_FALSE(std::filesystem::exists(out)) << name;
-        EXPECT_FALSE(std::filesystem::exists(dir / "out.po")) << name;
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "out.po")) << name;
 
         args.push_back("--lenient");
         const Result lenient = Run(args);
-        EXPECT_EQ(lenient.err.find("Cannot load"), std::string::npos) << name << lenient.err;
+        EXPECT_EQ(lenient.Err.find("Cannot load"), std::string::npos) << name << lenient.Err;
         std::filesystem::remove(out);
-        std::filesystem::remove(dir / "out.po");
+        std::filesystem::remove(dir_ / "out.po");
     }
-    EXPECT_EQ(Run({"dump", damaged, "--lenient"}).out,
+    EXPECT_EQ(Run({"dump", damaged, "--lenient"}).Out,
               "{\"fields\":[\"LexKey\",\"CodePage\",\"SeqNo\",\"DisplayValue\",\"CatalogID\"],"
               "\"recordCount\":1}\n"
               "[\"Open\",\"1252\",\"0\",\"Offnen\",null]\n"
               "[\"Save\",\"1252\",\"0\",\"Sichern,,\\u000d\\u000a\",null]\n");
-    EXPECT_NE(Run({"dump", "--help"}).out.find("--lenient"), std::string::npos);
+    EXPECT_NE(Run({"dump", "--help"}).Out.find("--lenient"), std::string::npos);
 }
 
 TEST_F(LexToolTest, DfmTextPrintsTextAndConvertsBinaryForms) {
-    std::ofstream(dir / "text.dfm") << DemoForm;
-    const Result text = Run({"dfm-text", dir / "text.dfm"});
-    EXPECT_EQ(text.code, 0) << text.err;
-    EXPECT_EQ(text.out, DemoForm);
+    std::ofstream(dir_ / "text.dfm") << DemoForm;
+    const Result text = Run({"dfm-text", dir_ / "text.dfm"});
+    EXPECT_EQ(text.Code, 0) << text.Err;
+    EXPECT_EQ(text.Out, DemoForm);
 
     const Result binary = Run({"dfm-text", LEX_TEST_DATA "/forms/binary_resource.dfm"});
-    EXPECT_EQ(binary.code, 0) << binary.err;
-    EXPECT_TRUE(binary.out.starts_with("object Form1: TForm1\n  Caption = 'It'#39's a form'\n"))
-        << binary.out;
+    EXPECT_EQ(binary.Code, 0) << binary.Err;
+    EXPECT_TRUE(binary.Out.starts_with("object Form1: TForm1\n  Caption = 'It'#39's a form'\n"))
+        << binary.Out;
 
-    std::ofstream(dir / "bad.dfm") << "\xFF\x0B";
-    const Result bad = Run({"dfm-text", dir / "bad.dfm"});
-    EXPECT_EQ(bad.code, 1);
-    EXPECT_EQ(bad.out, "");
-    EXPECT_NE(bad.err.find("Invalid stream format"), std::string::npos) << bad.err;
-    EXPECT_NE(bad.err.find(dir / "bad.dfm"), std::string::npos) << bad.err;
+    std::ofstream(dir_ / "bad.dfm") << "\xFF\x0B";
+    const Result bad = Run({"dfm-text", dir_ / "bad.dfm"});
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_EQ(bad.Out, "");
+    EXPECT_NE(bad.Err.find("Invalid stream format"), std::string::npos) << bad.Err;
+    EXPECT_NE(bad.Err.find(dir_ / "bad.dfm"), std::string::npos) << bad.Err;
 }
 
 TEST_F(LexToolTest, DfmImportAsKeysOrValuesWithSkipLists) {
-    std::ofstream(dir / "a.dfm") << DemoForm;
-    std::ofstream(dir / "b.lfm") << "object F: TForm\n  Caption = 'Main' + 'tain'\nend\n";
+    std::ofstream(dir_ / "a.dfm") << DemoForm;
+    std::ofstream(dir_ / "b.lfm") << "object F: TForm\n  Caption = 'Main' + 'tain'\nend\n";
     const struct {
-        std::vector<std::string> flags;
-        const char* tree;
+        std::vector<std::string> Flags;
+        const char* Tree;
     } cases[] = {
         {{}, "\"Main\"\n\"OK\"\n\"Maintain\"\n"},
         {{"--as-key", "--case-sensitive"}, "\"Main\"\n\"OK\"\n\"ok\"\n\"Maintain\"\n"},
@@ -456,136 +460,138 @@ TEST_F(LexToolTest, DfmImportAsKeysOrValuesWithSkipLists) {
         {{"--skip-class", "TButton,TForm"}, "\"Main\"\n\"It's typed\"\n"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"dfm-import", dir / "out.lxb", dir / "a.dfm",
-                                         dir / "b.lfm"};
-        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        std::vector<std::string> args = {"dfm-import", dir_ / "out.lxb", dir_ / "a.dfm",
+                                         dir_ / "b.lfm"};
+        args.insert(args.end(), c.Flags.begin(), c.Flags.end());
         const Result r = Run(args);
-        ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(Run({"tree", dir / "out.lxb", "--case-sensitive"}).out, c.tree) << args.back();
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(Run({"tree", dir_ / "out.lxb", "--case-sensitive"}).Out, c.Tree) << args.back();
     }
 }
 
 TEST_F(LexToolTest, DfmImportIntoALexiconLeavesItAsItWas) {
-    std::ofstream(dir / "a.dfm") << DemoForm;
+    std::ofstream(dir_ / "a.dfm") << DemoForm;
     TRecordListLexReader base(test::StandardFields, {{"lexkey1", "1252", "0", "main", ""}});
-    WriteLexFile(base, dir / "base.lxc");
-    const std::string before = ReadFileBytes(dir / "base.lxc");
-    const Result r = Run({"dfm-import", dir / "out.lxc", dir / "a.dfm", "--as-value", "1252",
-                          "--into", dir / "base.lxc"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    WriteLexFile(base, dir_ / "base.lxc");
+    const std::string before = ReadFileBytes(dir_ / "base.lxc");
+    const Result r = Run({"dfm-import", dir_ / "out.lxc", dir_ / "a.dfm", "--as-value", "1252",
+                          "--into", dir_ / "base.lxc"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
     // "Main" is there already; the first free key is LexKey2.
-    EXPECT_EQ(Run({"tree", dir / "out.lxc"}).out,
+    EXPECT_EQ(Run({"tree", dir_ / "out.lxc"}).Out,
               "\"lexkey1\" 1252/0=\"main\"\n\"LexKey2\" 1252/0=\"OK\"\n");
-    EXPECT_EQ(ReadFileBytes(dir / "base.lxc"), before);
+    EXPECT_EQ(ReadFileBytes(dir_ / "base.lxc"), before);
     // A language the lexicon lacks is added; its keys pass over "lexkey1".
-    ASSERT_EQ(Run({"dfm-import", dir / "base.lxc", dir / "a.dfm", "--as-value", "936", "--into",
-                   dir / "base.lxc"})
-                  .code,
+    ASSERT_EQ(Run({"dfm-import", dir_ / "base.lxc", dir_ / "a.dfm", "--as-value", "936", "--into",
+                   dir_ / "base.lxc"})
+                  .Code,
               0);
-    EXPECT_EQ(Run({"tree", dir / "base.lxc"}).out,
+    EXPECT_EQ(Run({"tree", dir_ / "base.lxc"}).Out,
               "\"lexkey1\" 1252/0=\"main\"\n\"LexKey2\" 936/0=\"Main\"\n"
               "\"LexKey3\" 936/0=\"OK\"\n");
 }
 
 TEST_F(LexToolTest, DfmExportWritesKeysBack) {
-    std::ofstream(dir / "a.dfm") << DemoForm;
-    std::filesystem::copy_file(LEX_TEST_DATA "/forms/binary_resource.dfm", dir / "bin.dfm");
+    std::ofstream(dir_ / "a.dfm") << DemoForm;
+    std::filesystem::copy_file(LEX_TEST_DATA "/forms/binary_resource.dfm", dir_ / "bin.dfm");
     TRecordListLexReader lexicon(test::StandardFields, {{"Title", "1252", "0", "main", ""},
                                                         {"Title", "936", "0", "OK", ""},
                                                         {"Q'uote", "1252", "1", "ok", ""},
                                                         {"Form", "1252", "0", "It's a form", ""}});
-    WriteLexFile(lexicon, dir / "lex.lxc");
+    WriteLexFile(lexicon, dir_ / "lex.lxc");
 
     // A missing language is named, and no file changes.
-    const Result missing = Run({"dfm-export", dir / "lex.lxc", "950", dir / "a.dfm"});
-    EXPECT_EQ(missing.code, 1);
-    EXPECT_EQ(missing.err, "lextool dfm-export: no language 950 in " + (dir / "lex.lxc") + "\n");
-    EXPECT_EQ(ReadFileBytes(dir / "a.dfm"), DemoForm);
+    const Result missing = Run({"dfm-export", dir_ / "lex.lxc", "950", dir_ / "a.dfm"});
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_EQ(missing.Err, "lextool dfm-export: no language 950 in " + (dir_ / "lex.lxc") + "\n");
+    EXPECT_EQ(ReadFileBytes(dir_ / "a.dfm"), DemoForm);
 
     // Into another folder, the originals staying as they are.
     const Result copied =
-        Run({"dfm-export", dir / "lex.lxc", "1252", dir / "a.dfm", "--output-dir", dir / "out"});
-    ASSERT_EQ(copied.code, 0) << copied.err;
-    EXPECT_EQ(ReadFileBytes(dir / "a.dfm"), DemoForm);
+        Run({"dfm-export", dir_ / "lex.lxc", "1252", dir_ / "a.dfm", "--output-dir", dir_ / "out"});
+    ASSERT_EQ(copied.Code, 0) << copied.Err;
+    EXPECT_EQ(ReadFileBytes(dir_ / "a.dfm"), DemoForm);
 
-    const Result r = Run({"dfm-export", dir / "lex.lxc", "1252", dir / "a.dfm", dir / "bin.dfm"});
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(ReadFileBytes(dir / "out/a.dfm"), ReadFileBytes(dir / "a.dfm"));
-    EXPECT_EQ(ReadFileBytes(dir / "a.dfm"), "object Form1: TForm1\n"
-                                            "  Caption = 'Title'\n"
-                                            "  Font.Name = 'Tahoma'\n"
-                                            "  object Button1: TButton\n"
-                                            "    Caption = 'Q''uote'\n"
-                                            "    Hint = 'Q''uote'\n"
-                                            "  end\n"
-                                            "  object Edit1: TEdit\n"
-                                            "    Text = 'It''s typed'\n"
-                                            "  end\n"
-                                            "end\n");
+    const Result r =
+        Run({"dfm-export", dir_ / "lex.lxc", "1252", dir_ / "a.dfm", dir_ / "bin.dfm"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(ReadFileBytes(dir_ / "out/a.dfm"), ReadFileBytes(dir_ / "a.dfm"));
+    EXPECT_EQ(ReadFileBytes(dir_ / "a.dfm"), "object Form1: TForm1\n"
+                                             "  Caption = 'Title'\n"
+                                             "  Font.Name = 'Tahoma'\n"
+                                             "  object Button1: TButton\n"
+                                             "    Caption = 'Q''uote'\n"
+                                             "    Hint = 'Q''uote'\n"
+                                             "  end\n"
+                                             "  object Edit1: TEdit\n"
+                                             "    Text = 'It''s typed'\n"
+                                             "  end\n"
+                                             "end\n");
     // The binary form comes back as text.
     EXPECT_TRUE(
-        ReadFileBytes(dir / "bin.dfm").starts_with("object Form1: TForm1\n  Caption = 'Form'\n"));
+        ReadFileBytes(dir_ / "bin.dfm").starts_with("object Form1: TForm1\n  Caption = 'Form'\n"));
 
     // A file that fails stops the export: those before it are written, it
     // stays as it was.
-    std::ofstream(dir / "b.dfm") << "object F: TForm\n  Caption = 'OK'\nend\n";
-    std::ofstream(dir / "bad.dfm") << "object F: TForm\n  Caption = 'OK\nend\n";
-    const std::string bad = ReadFileBytes(dir / "bad.dfm");
-    const Result failed = Run(
-        {"dfm-export", dir / "lex.lxc", "936", dir / "b.dfm", dir / "bad.dfm", "--skip-ident", ""});
-    EXPECT_EQ(failed.code, 1);
-    EXPECT_NE(failed.err.find("Invalid string constant on line 2"), std::string::npos)
-        << failed.err;
-    EXPECT_NE(failed.err.find(dir / "bad.dfm"), std::string::npos) << failed.err;
-    EXPECT_EQ(ReadFileBytes(dir / "b.dfm"), "object F: TForm\n  Caption = 'Title'\nend\n");
-    EXPECT_EQ(ReadFileBytes(dir / "bad.dfm"), bad);
+    std::ofstream(dir_ / "b.dfm") << "object F: TForm\n  Caption = 'OK'\nend\n";
+    std::ofstream(dir_ / "bad.dfm") << "object F: TForm\n  Caption = 'OK\nend\n";
+    const std::string bad = ReadFileBytes(dir_ / "bad.dfm");
+    const Result failed = Run({"dfm-export", dir_ / "lex.lxc", "936", dir_ / "b.dfm",
+                               dir_ / "bad.dfm", "--skip-ident", ""});
+    EXPECT_EQ(failed.Code, 1);
+    EXPECT_NE(failed.Err.find("Invalid string constant on line 2"), std::string::npos)
+        << failed.Err;
+    EXPECT_NE(failed.Err.find(dir_ / "bad.dfm"), std::string::npos) << failed.Err;
+    EXPECT_EQ(ReadFileBytes(dir_ / "b.dfm"), "object F: TForm\n  Caption = 'Title'\nend\n");
+    EXPECT_EQ(ReadFileBytes(dir_ / "bad.dfm"), bad);
 
     // A form file checked out read-only is named and left alone, even by root.
-    std::ofstream(dir / "ro.dfm") << "object F: TForm\n  Caption = 'OK'\nend\n";
-    std::filesystem::permissions(dir / "ro.dfm", std::filesystem::perms(0444));
-    const Result readOnly = Run({"dfm-export", dir / "lex.lxc", "936", dir / "ro.dfm"});
-    EXPECT_EQ(readOnly.code, 1);
-    EXPECT_NE(readOnly.err.find("Cannot create file \"" + dir / "ro.dfm" + "\". Permission denied"),
-              std::string::npos)
-        << readOnly.err;
-    EXPECT_EQ(ReadFileBytes(dir / "ro.dfm"), "object F: TForm\n  Caption = 'OK'\nend\n");
+    std::ofstream(dir_ / "ro.dfm") << "object F: TForm\n  Caption = 'OK'\nend\n";
+    std::filesystem::permissions(dir_ / "ro.dfm", std::filesystem::perms(0444));
+    const Result readOnly = Run({"dfm-export", dir_ / "lex.lxc", "936", dir_ / "ro.dfm"});
+    EXPECT_EQ(readOnly.Code, 1);
+    EXPECT_NE(
+        readOnly.Err.find("Cannot create file \"" + dir_ / "ro.dfm" + "\". Permission denied"),
+        std::string::npos)
+        << readOnly.Err;
+    EXPECT_EQ(ReadFileBytes(dir_ / "ro.dfm"), "object F: TForm\n  Caption = 'OK'\nend\n");
 }
 
 TEST_F(LexToolTest, DfmUsageErrorsWriteNothing) {
-    std::ofstream(dir / "a.dfm") << DemoForm;
-    const std::string out = dir / "out.lxc";
+    std::ofstream(dir_ / "a.dfm") << DemoForm;
+    const std::string out = dir_ / "out.lxc";
     const struct {
-        std::vector<std::string> args;
-        const char* message;
+        std::vector<std::string> Args;
+        const char* Message;
     } cases[] = {
-        {{"dfm-import", out, dir / "a.dfm", "--as-key", "--as-value", "1252"},
+        {{"dfm-import", out, dir_ / "a.dfm", "--as-key", "--as-value", "1252"},
          "--as-key and --as-value exclude each other"},
-        {{"dfm-import", out, dir / "a.dfm", "--as-value", "west"},
+        {{"dfm-import", out, dir_ / "a.dfm", "--as-value", "west"},
          "--as-value needs a code page number, not \"west\""},
-        {{"dfm-import", out, dir / "a.dfm", "--as-value"}, "option --as-value needs a value"},
+        {{"dfm-import", out, dir_ / "a.dfm", "--as-value"}, "option --as-value needs a value"},
         // OUT first: a swapped command line would overwrite the form.
-        {{"dfm-import", dir / "a.dfm", out}, "OUT names a form file"},
-        {{"dfm-import", dir / "A.DFM", dir / "a.dfm"}, "OUT names a form file"},
+        {{"dfm-import", dir_ / "a.dfm", out}, "OUT names a form file"},
+        {{"dfm-import", dir_ / "A.DFM", dir_ / "a.dfm"}, "OUT names a form file"},
         {{"dfm-import", out}, "wrong number of arguments"},
         {{"dfm-export", out, "1252"}, "wrong number of arguments"},
-        {{"dfm-export", out, "1252", dir / "a.dfm", out}, "FILE names the lexicon"},
-        {{"dfm-export", out, "1252", dir / "a.dfm", "--output-dir", ""},
+        {{"dfm-export", out, "1252", dir_ / "a.dfm", out}, "FILE names the lexicon"},
+        {{"dfm-export", out, "1252", dir_ / "a.dfm", "--output-dir", ""},
          "--output-dir needs a folder"},
-        {{"dfm-text", dir / "a.dfm", dir / "a.dfm"}, "wrong number of arguments"},
+        {{"dfm-text", dir_ / "a.dfm", dir_ / "a.dfm"}, "wrong number of arguments"},
     };
     for (const auto& c : cases) {
-        const Result r = Run(c.args);
-        EXPECT_EQ(r.code, 2) << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        const Result r = Run(c.Args);
+        EXPECT_EQ(r.Code, 2) << r.Err;
+        EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
     }
-    EXPECT_EQ(ReadFileBytes(dir / "a.dfm"), DemoForm);
+    EXPECT_EQ(ReadFileBytes(dir_ / "a.dfm"), DemoForm);
     EXPECT_FALSE(std::filesystem::exists(out));
 
-    const Result missing = Run({"dfm-import", out, dir / "a.dfm", dir / "none.dfm"});
-    EXPECT_EQ(missing.code, 1);
-    EXPECT_NE(missing.err.find("Cannot open file \"" + (dir / "none.dfm") + "\""),
+    const Result missing = Run({"dfm-import", out, dir_ / "a.dfm", dir_ / "none.dfm"});
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_NE(missing.Err.find("Cannot open file \"" + (dir_ / "none.dfm") + "\""),
               std::string::npos)
-        << missing.err;
+        << missing.Err;
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 

@@ -34,33 +34,33 @@ using test::StandardFields;
 class FormLexEditorTest : public test::DocumentTest {
 protected:
     FormLexEditorTest() {
-        Load(doc, StandardFields, test::MenuRecords());
-        form.resize(900, 400);
-        form.show();
+        Load(doc_, StandardFields, test::MenuRecords());
+        form_.resize(900, 400);
+        form_.show();
     }
 
-    TTreeNode* Node(std::string_view Key) { return doc.FindNodeByKey(Key); }
+    TTreeNode* Node(std::string_view Key) { return doc_.FindNodeByKey(Key); }
     QModelIndex Index(std::string_view Key, int Column = 0) {
-        return model.IndexOf(Node(Key), Column);
+        return model_.IndexOf(Node(Key), Column);
     }
     std::vector<std::string> SelectedKeys() {
         std::vector<std::string> keys;
-        for (int i = 0; i < doc.Tree().SelectionCount(); ++i)
-            keys.emplace_back(doc.Key(doc.Tree().SelectedNode(i)));
+        for (int i = 0; i < doc_.Tree().SelectionCount(); ++i)
+            keys.emplace_back(doc_.Key(doc_.Tree().SelectedNode(i)));
         return keys;
     }
     // The grid's open editor, or none.
     QLineEdit* Editor() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        auto* editor = qobject_cast<QLineEdit*>(grid.CurrentEditor());
-        EXPECT_EQ(view.viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).size(),
+        auto* editor = qobject_cast<QLineEdit*>(grid_.CurrentEditor());
+        EXPECT_EQ(view_.viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).size(),
                   editor ? 1 : 0);
         return editor;
     }
     // Opens the grid's editor on a cell the way a user does.
     QLineEdit* EditCell(const QModelIndex& Cell) {
-        view.setCurrentIndex(Cell);
-        view.edit(Cell);
+        view_.setCurrentIndex(Cell);
+        view_.edit(Cell);
         return Editor();
     }
 
@@ -68,16 +68,16 @@ protected:
     // which stand together in band order, each wide enough to be seen.
     void ExpectBandsOverTheirColumns() {
         QApplication::processEvents();
-        auto& header = static_cast<TBandedHeaderView&>(*view.header());
+        auto& header = static_cast<TBandedHeaderView&>(*view_.header());
         const QImage image = header.grab().toImage();
         int section = 1;
-        for (int b = 1; b < doc.Tree().BandCount(); ++b) {
-            const TLexBand& band = *doc.Tree().Band(b);
+        for (int b = 1; b < doc_.Tree().BandCount(); ++b) {
+            const TLexBand& band = *doc_.Tree().Band(b);
             SCOPED_TRACE(band.Caption);
             const int first = section;
             for (int position = 0; position < std::max(band.ColumnCount(), 1); ++position) {
-                EXPECT_EQ(model.BandAt(section), &band);
-                EXPECT_EQ(model.ColumnAt(section),
+                EXPECT_EQ(model_.BandAt(section), &band);
+                EXPECT_EQ(model_.ColumnAt(section),
                           band.ColumnCount() > 0 ? band.Column(position) : nullptr);
                 EXPECT_GE(header.sectionSize(section), 20);
                 EXPECT_EQ(header.BandRect(section), header.BandRect(first));
@@ -91,7 +91,7 @@ protected:
             EXPECT_EQ(caption.bottom(), header.height() / 2 - 1);
             EXPECT_TRUE(HasText(image, caption.intersected(image.rect())));
         }
-        EXPECT_EQ(section, model.columnCount());
+        EXPECT_EQ(section, model_.columnCount());
     }
     // Whether something is drawn inside a header cell besides its frame:
     // pixels of more colours than the cell's background and borders.
@@ -104,18 +104,18 @@ protected:
         return colours.size() > 2;
     }
 
-    TFormLexEditor form{TLexEditorOptions{}};
-    TLexDocument& doc = form.Document();
-    QTreeView& view = *form.TreeView();
-    TLexTreeView& grid = static_cast<TLexTreeView&>(view);
-    TLexTreeModel& model = *form.Model();
+    TFormLexEditor form_{TLexEditorOptions{}};
+    TLexDocument& doc_ = form_.Document();
+    QTreeView& view_ = *form_.TreeView();
+    TLexTreeView& grid_ = static_cast<TLexTreeView&>(view_);
+    TLexTreeModel& model_ = *form_.Model();
     static constexpr int Western = 3; // 1252/0: key, 936/0, 950/0, 1252/0, 1252/1
 };
 
 TEST_F(FormLexEditorTest, SelectionReachesTheDocumentInTheOrderItWasMade) {
-    QItemSelectionModel& selection = *view.selectionModel();
+    QItemSelectionModel& selection = *view_.selectionModel();
     const auto rows = QItemSelectionModel::Select | QItemSelectionModel::Rows;
-    view.expandAll();
+    view_.expandAll();
     selection.select(Index("Save"), rows);
     selection.select(Index("File"), rows);
     selection.select(Index("Edit"), rows);
@@ -124,60 +124,60 @@ TEST_F(FormLexEditorTest, SelectionReachesTheDocumentInTheOrderItWasMade) {
     EXPECT_EQ(SelectedKeys(), (std::vector<std::string>{"Save", "Edit"}));
 
     selection.setCurrentIndex(Index("Open", Western), QItemSelectionModel::NoUpdate);
-    EXPECT_EQ(doc.Tree().FocusedNode(), Node("Open"));
-    EXPECT_EQ(doc.Tree().FocusedColumn(), Western);
+    EXPECT_EQ(doc_.Tree().FocusedNode(), Node("Open"));
+    EXPECT_EQ(doc_.Tree().FocusedColumn(), Western);
 
     selection.clearSelection();
-    EXPECT_EQ(doc.Tree().SelectionCount(), 0);
+    EXPECT_EQ(doc_.Tree().SelectionCount(), 0);
 }
 
 TEST_F(FormLexEditorTest, TheGridFollowsTheDocumentsFocusAndSelection) {
-    view.collapseAll();
-    Find(doc, u"speichern"); // the value of Save, under the collapsed File
-    EXPECT_EQ(view.currentIndex(), Index("Save", Western));
-    EXPECT_TRUE(view.isExpanded(Index("File")));
-    const QModelIndexList rows = view.selectionModel()->selectedRows();
+    view_.collapseAll();
+    Find(doc_, u"speichern"); // the value of Save, under the collapsed File
+    EXPECT_EQ(view_.currentIndex(), Index("Save", Western));
+    EXPECT_TRUE(view_.isExpanded(Index("File")));
+    const QModelIndexList rows = view_.selectionModel()->selectedRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0], Index("Save"));
-    EXPECT_EQ(view.selectionModel()->selectedIndexes().size(), model.columnCount());
+    EXPECT_EQ(view_.selectionModel()->selectedIndexes().size(), model_.columnCount());
 
     // The grid's answer to the document's selection does not echo back.
     EXPECT_EQ(SelectedKeys(), std::vector<std::string>{"Save"});
 
-    doc.Tree().ClearSelection();
-    EXPECT_FALSE(view.selectionModel()->hasSelection());
+    doc_.Tree().ClearSelection();
+    EXPECT_FALSE(view_.selectionModel()->hasSelection());
 }
 
 TEST_F(FormLexEditorTest, TheGridsEditorIsTheDocumentsEdit) {
     QLineEdit* editor = EditCell(Index("Edit"));
     ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(doc.Tree().Editing());
-    EXPECT_EQ(doc.Tree().FocusedNode(), Node("Edit"));
+    EXPECT_TRUE(doc_.Tree().Editing());
+    EXPECT_EQ(doc_.Tree().FocusedNode(), Node("Edit"));
     editor->setText("Bearbeiten");
-    EXPECT_EQ(doc.Tree().EditText(), "Bearbeiten"); // typed text reaches the document
+    EXPECT_EQ(doc_.Tree().EditText(), "Bearbeiten"); // typed text reaches the document
 
     // A duplicate key is refused and the editor stays open.
     editor->setText("FILE");
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(shown.back(), "Error|LexKey already exists!");
     EXPECT_EQ(Editor(), editor);
-    EXPECT_TRUE(doc.Tree().Editing());
+    EXPECT_TRUE(doc_.Tree().Editing());
 
     // Escape drops it.
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_EQ(Editor(), nullptr);
-    EXPECT_FALSE(doc.Tree().Editing());
-    EXPECT_EQ(doc.Key(Node("Edit")), "Edit");
-    EXPECT_FALSE(doc.Modified());
+    EXPECT_FALSE(doc_.Tree().Editing());
+    EXPECT_EQ(doc_.Key(Node("Edit")), "Edit");
+    EXPECT_FALSE(doc_.Modified());
 
     editor = EditCell(Index("Edit"));
     editor->setText("Edit2");
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(Editor(), nullptr);
-    EXPECT_FALSE(doc.Tree().Editing());
-    EXPECT_EQ(doc.Key(doc.Tree().LastNode()), "Edit2");
-    EXPECT_TRUE(doc.Modified());
-    EXPECT_EQ(view.currentIndex(), Index("Edit2", 1)); // Enter moves on to the next cell
+    EXPECT_FALSE(doc_.Tree().Editing());
+    EXPECT_EQ(doc_.Key(doc_.Tree().LastNode()), "Edit2");
+    EXPECT_TRUE(doc_.Modified());
+    EXPECT_EQ(view_.currentIndex(), Index("Edit2", 1)); // Enter moves on to the next cell
 
     // Tab stores and edits the next cell; after a row's last, the next row's first.
     editor = EditCell(Index("File", 4));
@@ -186,41 +186,41 @@ TEST_F(FormLexEditorTest, TheGridsEditorIsTheDocumentsEdit) {
     QTest::keyClick(Editor(), Qt::Key_Escape);
 
     // The document's own edit opens the grid's editor.
-    doc.NewNode();
+    doc_.NewNode();
     editor = Editor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "LexKey1");
-    EXPECT_EQ(view.currentIndex(), model.IndexOf(doc.Tree().LastNode(), 0));
-    doc.PostEdit();
+    EXPECT_EQ(view_.currentIndex(), model_.IndexOf(doc_.Tree().LastNode(), 0));
+    doc_.PostEdit();
     EXPECT_EQ(Editor(), nullptr);
 }
 
 TEST_F(FormLexEditorTest, ARefusedKeyHoldsItsCellWhenTheUserClicksAway) {
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
     QLineEdit* editor = EditCell(Index("Edit"));
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, "FILE");
     ASSERT_TRUE(editor->hasFocus());
-    const QPoint elsewhere = view.visualRect(Index("File", Western)).center();
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, elsewhere);
+    const QPoint elsewhere = view_.visualRect(Index("File", Western)).center();
+    QTest::mouseClick(view_.viewport(), Qt::LeftButton, {}, elsewhere);
     QApplication::processEvents(); // the focus comes back to the editor
     EXPECT_EQ(shown, std::vector<std::string>{"Error|LexKey already exists!"});
     ASSERT_EQ(Editor(), editor);
     EXPECT_EQ(editor->text(), "FILE");
     EXPECT_TRUE(editor->hasFocus());
-    EXPECT_EQ(view.currentIndex(), Index("Edit"));
-    EXPECT_TRUE(doc.Tree().Editing());
-    EXPECT_EQ(doc.Key(Node("Edit")), "Edit");
+    EXPECT_EQ(view_.currentIndex(), Index("Edit"));
+    EXPECT_TRUE(doc_.Tree().Editing());
+    EXPECT_EQ(doc_.Key(Node("Edit")), "Edit");
 
     // Once the text is one the key check takes, the click stores it and lands.
     QTest::keyClicks(editor, "2");
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, elsewhere);
+    QTest::mouseClick(view_.viewport(), Qt::LeftButton, {}, elsewhere);
     EXPECT_EQ(shown.size(), 1u);
-    EXPECT_EQ(doc.Key(doc.Tree().LastNode()), "FILE2");
-    EXPECT_TRUE(doc.Modified());
-    EXPECT_EQ(view.currentIndex(), Index("File", Western));
+    EXPECT_EQ(doc_.Key(doc_.Tree().LastNode()), "FILE2");
+    EXPECT_TRUE(doc_.Modified());
+    EXPECT_EQ(view_.currentIndex(), Index("File", Western));
     EXPECT_EQ(TLexItemDelegate::EditorIndex(Editor()), Index("File", Western)); // immediate edit
 }
 
@@ -228,32 +228,32 @@ TEST_F(FormLexEditorTest, ANodeMadeVisibleIsExpandedToAndScrolledTo) {
     std::vector<TLexRecord> items;
     for (int i = 0; i < 60; ++i)
         items.push_back({"Item" + std::to_string(i), "1252", "0", "x", "Open"});
-    Merge(doc, StandardFields, std::move(items));
-    form.resize(600, 200);
-    view.collapseAll();
-    doc.Tree().SetFocusedNode(Node("Edit"));
+    Merge(doc_, StandardFields, std::move(items));
+    form_.resize(600, 200);
+    view_.collapseAll();
+    doc_.Tree().SetFocusedNode(Node("Edit"));
     QApplication::processEvents();
 
-    doc.Tree().MakeVisible(Node("Item59")); // as Find, Locate and a merge do
-    EXPECT_TRUE(view.isExpanded(Index("File")));
-    EXPECT_TRUE(view.isExpanded(Index("Open")));
-    EXPECT_TRUE(view.viewport()->rect().contains(view.visualRect(Index("Item59"))));
-    EXPECT_EQ(doc.Tree().FocusedNode(), Node("Edit")); // the focus is not moved
+    doc_.Tree().MakeVisible(Node("Item59")); // as Find, Locate and a merge do
+    EXPECT_TRUE(view_.isExpanded(Index("File")));
+    EXPECT_TRUE(view_.isExpanded(Index("Open")));
+    EXPECT_TRUE(view_.viewport()->rect().contains(view_.visualRect(Index("Item59"))));
+    EXPECT_EQ(doc_.Tree().FocusedNode(), Node("Edit")); // the focus is not moved
 }
 
 TEST_F(FormLexEditorTest, PostEditStoresTheOpenEditorOrRefusesIt) {
     QLineEdit* editor = EditCell(Index("Edit", Western));
     editor->setText(QString::fromUtf8("Bearbeiten \xE2\x82\xAC")); // the euro sign is in 1252
-    form.PostEdit();
+    form_.PostEdit();
     EXPECT_EQ(Editor(), nullptr);
-    EXPECT_EQ(doc.Tree().Value(Node("Edit"), Western), "Bearbeiten \x80");
+    EXPECT_EQ(doc_.Tree().Value(Node("Edit"), Western), "Bearbeiten \x80");
 
     editor = EditCell(Index("Edit", Western));
     editor->setText(QString::fromUtf8("\xE4\xB8\xAD")); // a Chinese character is not
-    EXPECT_THROW(form.PostEdit(), EAbort);
+    EXPECT_THROW(form_.PostEdit(), EAbort);
     EXPECT_EQ(shown.back(), "Error|Character U+4E2D cannot be written in code page 1252");
     EXPECT_EQ(Editor(), editor);
-    EXPECT_EQ(doc.Tree().Value(Node("Edit"), Western), "Bearbeiten \x80");
+    EXPECT_EQ(doc_.Tree().Value(Node("Edit"), Western), "Bearbeiten \x80");
 }
 
 TEST_F(FormLexEditorTest, OnlyAModifiedMemoReplacesTheText) {
@@ -266,7 +266,7 @@ TEST_F(FormLexEditorTest, OnlyAModifiedMemoReplacesTheText) {
     EXPECT_EQ(editor->Memo()->toPlainText(), "Bearbeiten");
     editor->CloseUp(true); // unmodified: nothing happens
     EXPECT_EQ(Editor(), editor);
-    EXPECT_FALSE(doc.Modified());
+    EXPECT_FALSE(doc_.Modified());
 
     QTest::keyClick(editor, Qt::Key_F4);
     QTest::keyClicks(editor->Memo(), "typed");
@@ -279,11 +279,11 @@ TEST_F(FormLexEditorTest, OnlyAModifiedMemoReplacesTheText) {
     QTest::keyClick(editor->Memo(), Qt::Key_Return);
     QTest::keyClicks(editor->Memo(), "line 2");
     QTest::keyClick(editor->Memo(), Qt::Key_Up, Qt::AltModifier);
-    EXPECT_EQ(doc.Tree().Value(Node("Edit"), Western), "Bearbeiten\nline 2");
-    EXPECT_TRUE(doc.Modified());
+    EXPECT_EQ(doc_.Tree().Value(Node("Edit"), Western), "Bearbeiten\nline 2");
+    EXPECT_TRUE(doc_.Modified());
     EXPECT_EQ(Editor(), nullptr);
 
-    form.SetEditorStyle(TEditorStyle::Panel);
+    form_.SetEditorStyle(TEditorStyle::Panel);
     editor = qobject_cast<TPopupMemoEdit*>(EditCell(Index("Edit", Western)));
     EXPECT_EQ(editor->PopupBorderStyle(), 3);
     EXPECT_EQ(editor->Popup()->frameShape(), QFrame::Panel);
@@ -292,40 +292,41 @@ TEST_F(FormLexEditorTest, OnlyAModifiedMemoReplacesTheText) {
 }
 
 TEST_F(FormLexEditorTest, AClickEditsAtOnceOnlyWithImmediateEdit) {
-    const QRect cell = view.visualRect(Index("Edit", Western));
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+    const QRect cell = view_.visualRect(Index("Edit", Western));
+    QTest::mouseClick(view_.viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_NE(Editor(), nullptr);
     EXPECT_EQ(TLexItemDelegate::EditorIndex(Editor()), Index("Edit", Western));
     QTest::keyClick(Editor(), Qt::Key_Escape);
 
-    form.SetImmediateEdit(false);
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(Index("File")).center());
+    form_.SetImmediateEdit(false);
+    QTest::mouseClick(view_.viewport(), Qt::LeftButton, {},
+                      view_.visualRect(Index("File")).center());
     EXPECT_EQ(Editor(), nullptr);
-    EXPECT_EQ(doc.Tree().FocusedNode(), Node("File"));
+    EXPECT_EQ(doc_.Tree().FocusedNode(), Node("File"));
 }
 
 TEST_F(FormLexEditorTest, ADropLandsOnTheRowUnderThePointer) {
-    view.expandAll();
-    view.selectionModel()->select(Index("Edit"),
-                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    std::unique_ptr<QMimeData> data(model.mimeData({}));
+    view_.expandAll();
+    view_.selectionModel()->select(Index("Edit"),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    std::unique_ptr<QMimeData> data(model_.mimeData({}));
     // Near a row's top edge: still onto that row, never between two rows.
-    const QPoint point = view.visualRect(Index("Save")).topLeft() + QPoint(10, 1);
+    const QPoint point = view_.visualRect(Index("Save")).topLeft() + QPoint(10, 1);
     auto send = [&](QDropEvent&& Event) {
         Event.setDropAction(Qt::MoveAction);
-        QCoreApplication::sendEvent(view.viewport(), &Event);
+        QCoreApplication::sendEvent(view_.viewport(), &Event);
         return Event.isAccepted();
     };
     EXPECT_TRUE(send(QDragEnterEvent(point, Qt::MoveAction, data.get(), Qt::LeftButton, {})));
     EXPECT_TRUE(send(QDragMoveEvent(point, Qt::MoveAction, data.get(), Qt::LeftButton, {})));
-    EXPECT_EQ(doc.Tree().FocusedNode(), Node("Save")); // the focus follows the pointer
+    EXPECT_EQ(doc_.Tree().FocusedNode(), Node("Save")); // the focus follows the pointer
     EXPECT_TRUE(send(QDropEvent(point, Qt::MoveAction, data.get(), Qt::LeftButton, {})));
     EXPECT_EQ(Node("Edit")->Parent(), Node("Save"));
     EXPECT_EQ(Node("Edit")->Data->ParentKey, "Save");
-    EXPECT_TRUE(doc.Modified());
+    EXPECT_TRUE(doc_.Modified());
 
     // Onto its own parent: refused.
-    const QPoint onParent = view.visualRect(Index("Save")).center();
+    const QPoint onParent = view_.visualRect(Index("Save")).center();
     EXPECT_TRUE(send(QDragEnterEvent(onParent, Qt::MoveAction, data.get(), Qt::LeftButton, {})));
     EXPECT_FALSE(send(QDragMoveEvent(onParent, Qt::MoveAction, data.get(), Qt::LeftButton, {})));
 }
@@ -333,127 +334,127 @@ TEST_F(FormLexEditorTest, ADropLandsOnTheRowUnderThePointer) {
 TEST_F(FormLexEditorTest, TheTitleDecodesAFileNameAsTheFileSystemDoes) {
     ASSERT_TRUE(ForcedCodePage);
     ASSERT_EQ(ProcessCodePage(), 1252);
-    doc.SetUntitledCaption("W\xF6rterbuch 1"); // interface text, in 1252
-    form.RefreshCaption();
-    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("W\xC3\xB6rterbuch 1"));
+    doc_.SetUntitledCaption("W\xF6rterbuch 1"); // interface text, in 1252
+    form_.RefreshCaption();
+    EXPECT_EQ(form_.windowTitle(), QString::fromUtf8("W\xC3\xB6rterbuch 1"));
 
     const test::TempDir dir;
     const std::string path = dir / "Lexikon-\xC3\xA4\xE4\xB8\xAD.lxc"; // UTF-8 on disk
-    SaveAs(doc, path);
-    form.RefreshCaption();
-    EXPECT_EQ(form.windowTitle(), QString::fromUtf8(path.c_str()));
+    SaveAs(doc_, path);
+    form_.RefreshCaption();
+    EXPECT_EQ(form_.windowTitle(), QString::fromUtf8(path.c_str()));
 }
 
 TEST_F(FormLexEditorTest, ClosingAModifiedEditorAsksFirst) {
-    doc.SetUntitledCaption("Lexicon 1");
-    SetModified(doc, true);
+    doc_.SetUntitledCaption("Lexicon 1");
+    SetModified(doc_, true);
     answers = {IDCANCEL};
-    EXPECT_FALSE(form.close());
+    EXPECT_FALSE(form_.close());
     EXPECT_EQ(shown.back(), "Confirm|\"Lexicon 1\": Data modified, Save?");
     // A file is named without its folder, in the interface's code page.
     const test::TempDir dir;
-    SaveAs(doc, dir / "W\xC3\xB6rter.lxc");
-    SetModified(doc, true);
+    SaveAs(doc_, dir / "W\xC3\xB6rter.lxc");
+    SetModified(doc_, true);
     answers = {IDCANCEL};
-    EXPECT_FALSE(form.close());
+    EXPECT_FALSE(form_.close());
     EXPECT_EQ(shown.back(), "Confirm|\"W\xF6rter.lxc\": Data modified, Save?");
 
     int saves = 0;
-    form.OnSaveEditor = [&](TFormLexEditor& Editor) {
-        EXPECT_EQ(&Editor, &form);
+    form_.OnSaveEditor = [&](TFormLexEditor& Editor) {
+        EXPECT_EQ(&Editor, &form_);
         ++saves; // a save that failed: still modified
     };
     answers = {IDYES};
-    EXPECT_FALSE(form.close());
+    EXPECT_FALSE(form_.close());
     EXPECT_EQ(saves, 1);
 
-    form.OnSaveEditor = [&](TFormLexEditor& Editor) { SetModified(Editor.Document(), false); };
+    form_.OnSaveEditor = [&](TFormLexEditor& Editor) { SetModified(Editor.Document(), false); };
     answers = {IDYES};
-    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(form_.close());
 }
 
 // On a key cell the tree's own keys work the tree, whether or not a click
 // edits at once; any other key typed there renames the node.
 TEST_F(FormLexEditorTest, TreeKeysOnAKeyCellExpandCollapseAndMove) {
-    Merge(doc, StandardFields, {{"Deep", "1252", "0", "d", "Open"}});
+    Merge(doc_, StandardFields, {{"Deep", "1252", "0", "d", "Open"}});
     for (const bool immediate : {true, false}) {
         SCOPED_TRACE(immediate);
-        form.SetImmediateEdit(immediate);
-        view.collapseAll();
-        view.setFocus();
-        view.setCurrentIndex(Index("File"));
+        form_.SetImmediateEdit(immediate);
+        view_.collapseAll();
+        view_.setFocus();
+        view_.setCurrentIndex(Index("File"));
         const auto press = [&](Qt::Key Key, const char* Text) {
             QKeyEvent event(QEvent::KeyPress, Key, Qt::NoModifier, QString::fromLatin1(Text));
-            QApplication::sendEvent(&view, &event);
+            QApplication::sendEvent(&view_, &event);
             EXPECT_EQ(Editor(), nullptr) << Text;
         };
         press(Qt::Key_Asterisk, "*");
         // The window keeps what it opened across the document's batches.
-        Merge(doc, StandardFields, {{"Deep", "1252", "0", immediate ? "e" : "f", "Open"}});
-        EXPECT_TRUE(view.isExpanded(Index("File")) && view.isExpanded(Index("Open")));
-        view.setCurrentIndex(Index("File"));
+        Merge(doc_, StandardFields, {{"Deep", "1252", "0", immediate ? "e" : "f", "Open"}});
+        EXPECT_TRUE(view_.isExpanded(Index("File")) && view_.isExpanded(Index("Open")));
+        view_.setCurrentIndex(Index("File"));
         press(Qt::Key_Minus, "-");
-        EXPECT_FALSE(view.isExpanded(Index("File")));
+        EXPECT_FALSE(view_.isExpanded(Index("File")));
         press(Qt::Key_Plus, "+");
-        EXPECT_TRUE(view.isExpanded(Index("File")));
+        EXPECT_TRUE(view_.isExpanded(Index("File")));
         press(Qt::Key_Left, "");
-        EXPECT_FALSE(view.isExpanded(Index("File")));
+        EXPECT_FALSE(view_.isExpanded(Index("File")));
         press(Qt::Key_Right, "");
-        EXPECT_TRUE(view.isExpanded(Index("File")));
-        EXPECT_EQ(view.currentIndex(), Index("File"));
+        EXPECT_TRUE(view_.isExpanded(Index("File")));
+        EXPECT_EQ(view_.currentIndex(), Index("File"));
         press(Qt::Key_Down, "");
-        EXPECT_EQ(view.currentIndex(), Index("Open"));
+        EXPECT_EQ(view_.currentIndex(), Index("Open"));
         press(Qt::Key_Right, ""); // open already: on to the next cell
-        EXPECT_EQ(view.currentIndex(), Index("Open", 1));
+        EXPECT_EQ(view_.currentIndex(), Index("Open", 1));
         // A value may start with those characters: there they are typed.
-        QTest::keyClick(&view, Qt::Key_Minus);
+        QTest::keyClick(&view_, Qt::Key_Minus);
         ASSERT_NE(Editor(), nullptr);
         EXPECT_EQ(Editor()->text(), "-");
         QTest::keyClick(Editor(), Qt::Key_Escape);
     }
-    view.setCurrentIndex(Index("Edit"));
-    QTest::keyClicks(&view, "X");
+    view_.setCurrentIndex(Index("Edit"));
+    QTest::keyClicks(&view_, "X");
     ASSERT_NE(Editor(), nullptr);
     EXPECT_EQ(Editor()->text(), "X");
 }
 
 TEST_F(FormLexEditorTest, AUsersResizeOfTheKeyColumnIsReported) {
     std::vector<int> reported;
-    QObject::connect(&form, &TFormLexEditor::KeyColumnResized,
+    QObject::connect(&form_, &TFormLexEditor::KeyColumnResized,
                      [&](int Width) { reported.push_back(Width); });
-    form.SetKeyColumnWidth(90); // the window's own: not reported
-    QHeaderView& header = *view.header();
+    form_.SetKeyColumnWidth(90); // the window's own: not reported
+    QHeaderView& header = *view_.header();
     EXPECT_EQ(header.sectionSize(0), 90);
     const int edge = header.sectionViewportPosition(0) + header.sectionSize(0) - 1;
     QTest::mouseDClick(header.viewport(), Qt::LeftButton, {}, QPoint(edge, 5));
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], header.sectionSize(0));
-    EXPECT_EQ(doc.Tree().Column(0)->Width, header.sectionSize(0));
+    EXPECT_EQ(doc_.Tree().Column(0)->Width, header.sectionSize(0));
 }
 
 TEST_F(FormLexEditorTest, ExpansionOutlivesTheDocumentsBatches) {
-    Merge(doc, StandardFields, {{"Deep", "1252", "0", "d", "Open"}});
-    view.collapseAll();
-    view.expand(Index("File"));
-    view.expand(Index("Open"));
-    doc.Tree().ClearSelection();
-    doc.Tree().Select(Node("Edit"));
-    doc.Tree().Select(Node("Save"));
-    doc.DeleteNodes(); // a batch: the model resets
-    EXPECT_TRUE(view.isExpanded(Index("File")));
-    EXPECT_TRUE(view.isExpanded(Index("Open")));
+    Merge(doc_, StandardFields, {{"Deep", "1252", "0", "d", "Open"}});
+    view_.collapseAll();
+    view_.expand(Index("File"));
+    view_.expand(Index("Open"));
+    doc_.Tree().ClearSelection();
+    doc_.Tree().Select(Node("Edit"));
+    doc_.Tree().Select(Node("Save"));
+    doc_.DeleteNodes(); // a batch: the model resets
+    EXPECT_TRUE(view_.isExpanded(Index("File")));
+    EXPECT_TRUE(view_.isExpanded(Index("Open")));
 
-    doc.AddSequenceColumn(doc.Band950(), "1"); // a new column: a reset too
-    EXPECT_TRUE(view.isExpanded(Index("Open")));
-    EXPECT_EQ(view.currentIndex().isValid(), doc.Tree().FocusedNode() != nullptr);
+    doc_.AddSequenceColumn(doc_.Band950(), "1"); // a new column: a reset too
+    EXPECT_TRUE(view_.isExpanded(Index("Open")));
+    EXPECT_EQ(view_.currentIndex().isValid(), doc_.Tree().FocusedNode() != nullptr);
 }
 
 TEST_F(FormLexEditorTest, TheHeaderShowsBandsOverColumns) {
-    auto* header = static_cast<TBandedHeaderView*>(view.header());
-    const TLexBand* western = doc.Tree().Column(Western)->Band;
+    auto* header = static_cast<TBandedHeaderView*>(view_.header());
+    const TLexBand* western = doc_.Tree().Column(Western)->Band;
     EXPECT_EQ(header->sectionSize(Western), 100); // 1252 has two columns in 200 pixels
     EXPECT_EQ(header->sectionSize(1), 200);
-    EXPECT_EQ(header->sectionSize(0), doc.Tree().Column(0)->Width);
+    EXPECT_EQ(header->sectionSize(0), doc_.Tree().Column(0)->Width);
     EXPECT_FALSE(header->sectionsMovable());
     ExpectBandsOverTheirColumns();
 
@@ -463,19 +464,19 @@ TEST_F(FormLexEditorTest, TheHeaderShowsBandsOverColumns) {
     QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(divider, y));
     QTest::mouseMove(header->viewport(), QPoint(divider - 50, y));
     QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(divider - 50, y));
-    EXPECT_EQ(doc.Tree().Column(1)->Width, 150);
+    EXPECT_EQ(doc_.Tree().Column(1)->Width, 150);
     ExpectBandsOverTheirColumns();
 
     // The context menu notes the language under the pointer.
     QMenu menu;
-    form.SetPopupMenu(&menu);
-    emit view.customContextMenuRequested(QPoint(header->sectionViewportPosition(Western) + 5, 5));
-    EXPECT_EQ(form.PopupBand(), western);
-    EXPECT_EQ(form.PopupColumn(), doc.Tree().Column(Western));
+    form_.SetPopupMenu(&menu);
+    emit view_.customContextMenuRequested(QPoint(header->sectionViewportPosition(Western) + 5, 5));
+    EXPECT_EQ(form_.PopupBand(), western);
+    EXPECT_EQ(form_.PopupColumn(), doc_.Tree().Column(Western));
     menu.close();
-    emit view.customContextMenuRequested(QPoint(5, 5)); // over the keys
-    EXPECT_EQ(form.PopupBand(), nullptr);
-    EXPECT_EQ(form.PopupColumn(), nullptr);
+    emit view_.customContextMenuRequested(QPoint(5, 5)); // over the keys
+    EXPECT_EQ(form_.PopupBand(), nullptr);
+    EXPECT_EQ(form_.PopupColumn(), nullptr);
     menu.close();
 }
 
@@ -484,95 +485,95 @@ TEST_F(FormLexEditorTest, EveryBandStaysInViewAfterALanguageIsDeleted) {
     // Big5 band deleted the way the main window does: its columns last
     // first, then the band. The reset that removes a section once gave the
     // section taking its place a width of 0, which went into that column.
-    Merge(doc, StandardFields, {{"Edit", "1250", "0", "Upravit"}});
-    const TLexBand* central = doc.Tree().Band(doc.Tree().BandCount() - 1);
-    TLexBand* big5 = doc.Band950();
+    Merge(doc_, StandardFields, {{"Edit", "1250", "0", "Upravit"}});
+    const TLexBand* central = doc_.Tree().Band(doc_.Tree().BandCount() - 1);
+    TLexBand* big5 = doc_.Band950();
     for (int i = big5->ColumnCount() - 1; i >= 0; --i)
-        doc.DeleteSequenceColumn(big5->Column(i));
-    doc.DeleteLanguageBand(big5);
+        doc_.DeleteSequenceColumn(big5->Column(i));
+    doc_.DeleteLanguageBand(big5);
     QApplication::processEvents();
 
-    ASSERT_EQ(doc.Tree().BandCount(), 4); // keys, 936, 1252, 1250
+    ASSERT_EQ(doc_.Tree().BandCount(), 4); // keys, 936, 1252, 1250
     EXPECT_EQ(central->Column(0)->Width, 200);
     ExpectBandsOverTheirColumns();
-    const QModelIndex cell = model.IndexOf(Node("Edit"), central->Column(0)->Index());
+    const QModelIndex cell = model_.IndexOf(Node("Edit"), central->Column(0)->Index());
     EXPECT_EQ(cell.data().toString(), "Upravit");
-    EXPECT_EQ(view.visualRect(cell).width(), 200);
+    EXPECT_EQ(view_.visualRect(cell).width(), 200);
 }
 
 TEST_F(FormLexEditorTest, HalfwayThroughABatchTheGridDrawsAnEmptyGrid) {
     // A load reports progress, and the gauge's repaint may draw the grid
     // while bands and nodes are freed: nothing freed may be reached then.
-    view.expandAll();
+    view_.expandAll();
     {
-        const TLexTreeUpdate batch(doc.Tree());
-        doc.DeleteLanguageBand(doc.Band950());
-        doc.DeleteNode(Node("File"));
-        EXPECT_EQ(model.columnCount(), 0);
-        EXPECT_NO_THROW(form.grab());
+        const TLexTreeUpdate batch(doc_.Tree());
+        doc_.DeleteLanguageBand(doc_.Band950());
+        doc_.DeleteNode(Node("File"));
+        EXPECT_EQ(model_.columnCount(), 0);
+        EXPECT_NO_THROW(form_.grab());
     }
-    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model_.rowCount(), 1);
     ExpectBandsOverTheirColumns();
 }
 
 TEST_F(FormLexEditorTest, ALanguageWithoutSequencesStaysReachable) {
     // Delete Sequence on the Big5 band's only column, as the main window does.
-    TLexBand* big5 = doc.Band950();
-    doc.DeleteSequenceColumn(big5->Column(0));
+    TLexBand* big5 = doc_.Band950();
+    doc_.DeleteSequenceColumn(big5->Column(0));
     ASSERT_EQ(big5->ColumnCount(), 0);
-    auto* header = static_cast<TBandedHeaderView*>(view.header());
-    ASSERT_EQ(model.BandAt(2), big5); // keys, 936/0, the empty Big5, 1252/0, 1252/1
-    EXPECT_EQ(model.ColumnAt(2), nullptr);
+    auto* header = static_cast<TBandedHeaderView*>(view_.header());
+    ASSERT_EQ(model_.BandAt(2), big5); // keys, 936/0, the empty Big5, 1252/0, 1252/1
+    EXPECT_EQ(model_.ColumnAt(2), nullptr);
     ExpectBandsOverTheirColumns();
     EXPECT_GE(header->sectionSize(2),
-              header->fontMetrics().horizontalAdvance(model.BandCaption(*big5)));
-    EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
-    EXPECT_EQ(model.index(0, 2).data(), QVariant());
+              header->fontMetrics().horizontalAdvance(model_.BandCaption(*big5)));
+    EXPECT_FALSE(model_.flags(model_.index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_EQ(model_.index(0, 2).data(), QVariant());
 
     // Its context menu names it, for New Sequence and Delete Language.
     QMenu menu;
-    form.SetPopupMenu(&menu);
+    form_.SetPopupMenu(&menu);
     emit header->customContextMenuRequested(QPoint(header->sectionViewportPosition(2) + 3, 3));
-    EXPECT_EQ(form.PopupBand(), big5);
-    EXPECT_EQ(form.PopupColumn(), nullptr);
+    EXPECT_EQ(form_.PopupBand(), big5);
+    EXPECT_EQ(form_.PopupColumn(), nullptr);
     menu.close();
 
     // New Sequence brings a column back in the band's place.
-    doc.AddSequenceColumn(big5, "0");
-    doc.SpreadBandColumns(big5);
-    ASSERT_EQ(model.ColumnAt(2), big5->Column(0));
+    doc_.AddSequenceColumn(big5, "0");
+    doc_.SpreadBandColumns(big5);
+    ASSERT_EQ(model_.ColumnAt(2), big5->Column(0));
     ExpectBandsOverTheirColumns();
-    QLineEdit* editor = EditCell(model.index(Index("Edit").row(), 2));
+    QLineEdit* editor = EditCell(model_.index(Index("Edit").row(), 2));
     ASSERT_NE(editor, nullptr);
     editor->setText(QString::fromUtf8("\xE7\xB7\xA8")); // a Big5 character
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(doc.Tree().Value(Node("Edit"), big5->Column(0)->Index()), "\xBD\x73");
+    EXPECT_EQ(doc_.Tree().Value(Node("Edit"), big5->Column(0)->Index()), "\xBD\x73");
 
     // Delete Language on an emptied band, as the main window does with the
     // band the menu names: its place goes with it.
-    TLexBand* western = doc.Tree().Column(Western)->Band;
+    TLexBand* western = doc_.Tree().Column(Western)->Band;
     for (int i = western->ColumnCount() - 1; i >= 0; --i)
-        doc.DeleteSequenceColumn(western->Column(i));
-    const int place = model.columnCount() - 1;
-    ASSERT_EQ(model.BandAt(place), western);
+        doc_.DeleteSequenceColumn(western->Column(i));
+    const int place = model_.columnCount() - 1;
+    ASSERT_EQ(model_.BandAt(place), western);
     emit header->customContextMenuRequested(QPoint(header->sectionViewportPosition(place) + 3, 3));
     menu.close();
-    ASSERT_EQ(form.PopupBand(), western);
-    doc.DeleteLanguageBand(form.PopupBand());
-    EXPECT_EQ(model.columnCount(), doc.Tree().ColumnCount());
+    ASSERT_EQ(form_.PopupBand(), western);
+    doc_.DeleteLanguageBand(form_.PopupBand());
+    EXPECT_EQ(model_.columnCount(), doc_.Tree().ColumnCount());
     ExpectBandsOverTheirColumns();
 }
 
 TEST_F(FormLexEditorTest, TheKeyColumnStaysWhenTheGridScrollsSideways) {
-    form.resize(420, 200);
+    form_.resize(420, 200);
     QApplication::processEvents();
-    QScrollBar& sideways = *grid.SidewaysBar();
-    QHeaderView& header = *view.header();
+    QScrollBar& sideways = *grid_.SidewaysBar();
+    QHeaderView& header = *view_.header();
     ASSERT_TRUE(sideways.isVisible());
-    EXPECT_EQ(grid.FixedSections(), 1);
+    EXPECT_EQ(grid_.FixedSections(), 1);
     const int keyWidth = header.sectionSize(0);
     // Cells and header share one origin: a section's x is its cells' x.
-    EXPECT_EQ(header.mapToGlobal(QPoint()).x(), view.viewport()->mapToGlobal(QPoint()).x());
+    EXPECT_EQ(header.mapToGlobal(QPoint()).x(), view_.viewport()->mapToGlobal(QPoint()).x());
 
     // At every position the first language shown starts where the keys end,
     // its header section above it; those scrolled past are not drawn at all.
@@ -581,37 +582,37 @@ TEST_F(FormLexEditorTest, TheKeyColumnStaysWhenTheGridScrollsSideways) {
         QApplication::processEvents();
         const int first = 1 + step;
         SCOPED_TRACE(first);
-        EXPECT_EQ(view.visualRect(Index("Edit")).right(), keyWidth - 1);
+        EXPECT_EQ(view_.visualRect(Index("Edit")).right(), keyWidth - 1);
         EXPECT_EQ(header.sectionViewportPosition(0), 0);
-        const QRect cell = view.visualRect(Index("Edit", first));
+        const QRect cell = view_.visualRect(Index("Edit", first));
         EXPECT_EQ(cell.left(), keyWidth);
         EXPECT_EQ(header.sectionViewportPosition(first), cell.left());
         EXPECT_EQ(header.sectionSize(first), cell.width());
         for (int column = 1; column < first; ++column)
-            EXPECT_TRUE(view.visualRect(Index("Edit", column)).isEmpty());
+            EXPECT_TRUE(view_.visualRect(Index("Edit", column)).isEmpty());
     }
 
     // A sideways turn of the wheel scrolls by columns too.
-    const QPoint centre = view.viewport()->rect().center();
-    QWheelEvent wheel(centre, view.viewport()->mapToGlobal(centre), {}, {-120, 0}, Qt::NoButton,
+    const QPoint centre = view_.viewport()->rect().center();
+    QWheelEvent wheel(centre, view_.viewport()->mapToGlobal(centre), {}, {-120, 0}, Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     sideways.setValue(0);
-    QCoreApplication::sendEvent(view.viewport(), &wheel);
+    QCoreApplication::sendEvent(view_.viewport(), &wheel);
     EXPECT_GT(sideways.value(), 0);
 
     // The cursor keys scroll to the cell they reach, either way.
-    view.setCurrentIndex(Index("Edit", 1));
+    view_.setCurrentIndex(Index("Edit", 1));
     EXPECT_EQ(sideways.value(), 0);
-    for (int column = 1; column < model.columnCount() - 1; ++column)
-        QTest::keyClick(&view, Qt::Key_Right);
-    const QRect last = view.visualRect(Index("Edit", model.columnCount() - 1));
+    for (int column = 1; column < model_.columnCount() - 1; ++column)
+        QTest::keyClick(&view_, Qt::Key_Right);
+    const QRect last = view_.visualRect(Index("Edit", model_.columnCount() - 1));
     EXPECT_GE(last.left(), keyWidth);
-    EXPECT_LE(last.right(), view.viewport()->width());
+    EXPECT_LE(last.right(), view_.viewport()->width());
     EXPECT_GT(sideways.value(), 0);
-    for (int column = model.columnCount() - 1; column > 1; --column)
-        QTest::keyClick(&view, Qt::Key_Left);
+    for (int column = model_.columnCount() - 1; column > 1; --column)
+        QTest::keyClick(&view_, Qt::Key_Left);
     EXPECT_EQ(sideways.value(), 0);
-    EXPECT_EQ(view.visualRect(Index("Edit", 1)).left(), keyWidth);
+    EXPECT_EQ(view_.visualRect(Index("Edit", 1)).left(), keyWidth);
 
     // A key is edited in place with the languages scrolled; Enter moves on
     // to the first language, which scrolls back into view beside the keys.
@@ -622,49 +623,49 @@ TEST_F(FormLexEditorTest, TheKeyColumnStaysWhenTheGridScrollsSideways) {
     editor->setText("Edit2");
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(Editor(), nullptr);
-    EXPECT_EQ(doc.Key(Node("Edit2")), "Edit2");
-    EXPECT_EQ(view.currentIndex(), Index("Edit2", 1));
-    EXPECT_EQ(view.visualRect(view.currentIndex()).left(), keyWidth);
+    EXPECT_EQ(doc_.Key(Node("Edit2")), "Edit2");
+    EXPECT_EQ(view_.currentIndex(), Index("Edit2", 1));
+    EXPECT_EQ(view_.visualRect(view_.currentIndex()).left(), keyWidth);
 
     // The menu over the keys offers no language.
     QMenu menu;
-    form.SetPopupMenu(&menu);
-    emit view.customContextMenuRequested(QPoint(5, 5));
-    EXPECT_EQ(form.PopupColumn(), nullptr);
+    form_.SetPopupMenu(&menu);
+    emit view_.customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(form_.PopupColumn(), nullptr);
     menu.close();
 
     // Scrolled to the end, the last band goes: fewer columns to scroll,
     // and what is left still starts beside the keys.
     sideways.setValue(sideways.maximum());
-    TLexBand* western = doc.Tree().Column(Western)->Band;
+    TLexBand* western = doc_.Tree().Column(Western)->Band;
     for (int i = western->ColumnCount() - 1; i >= 0; --i)
-        doc.DeleteSequenceColumn(western->Column(i));
-    doc.DeleteLanguageBand(western);
+        doc_.DeleteSequenceColumn(western->Column(i));
+    doc_.DeleteLanguageBand(western);
     QApplication::processEvents();
     const int first = 1 + sideways.value();
-    ASSERT_LT(first, model.columnCount());
-    EXPECT_EQ(view.visualRect(Index("Edit2", first)).left(), keyWidth);
+    ASSERT_LT(first, model_.columnCount());
+    EXPECT_EQ(view_.visualRect(Index("Edit2", first)).left(), keyWidth);
     EXPECT_EQ(header.sectionViewportPosition(first), keyWidth);
 }
 
 TEST_F(FormLexEditorTest, TheRowIndicatorMarksTheFocusedRow) {
-    auto* strip = form.findChild<TRowIndicator*>();
+    auto* strip = form_.findChild<TRowIndicator*>();
     ASSERT_NE(strip, nullptr);
     // Whether the strip is marked level with the middle of the key's row.
     const auto marked = [&](std::string_view Key) {
-        const QRect row = view.visualRect(Index(Key));
-        const int y = strip->mapFromGlobal(view.viewport()->mapToGlobal(row.center())).y();
+        const QRect row = view_.visualRect(Index(Key));
+        const int y = strip->mapFromGlobal(view_.viewport()->mapToGlobal(row.center())).y();
         const QImage image = strip->grab().toImage();
         const QColor background = strip->palette().color(QPalette::Button);
         for (int x = 0; x < image.width(); ++x)
             if (image.pixelColor(x, y) != background) return true;
         return false;
     };
-    view.setCurrentIndex(Index("Edit", Western));
+    view_.setCurrentIndex(Index("Edit", Western));
     QApplication::processEvents();
     EXPECT_TRUE(marked("Edit"));
     EXPECT_FALSE(marked("File"));
-    doc.Tree().SetFocusedNode(Node("File")); // the document moves the focus
+    doc_.Tree().SetFocusedNode(Node("File")); // the document moves the focus
     QApplication::processEvents();
     EXPECT_TRUE(marked("File"));
     EXPECT_FALSE(marked("Edit"));
@@ -673,57 +674,57 @@ TEST_F(FormLexEditorTest, TheRowIndicatorMarksTheFocusedRow) {
 TEST_F(FormLexEditorTest, ALargeFlatLexiconScrollsAndEditsQuickly) {
     // Rows are found by position without walking their siblings: with a
     // walk, showing the last of these rows would take minutes.
-    constexpr int Count = 100000;
+    constexpr int count = 100000;
     std::vector<TLexRecord> records;
-    records.reserve(Count);
-    for (int i = 0; i < Count; ++i)
+    records.reserve(count);
+    for (int i = 0; i < count; ++i)
         records.push_back({"Key" + std::to_string(i), "1252", "0", "Value"});
-    Load(doc, StandardFields, std::move(records));
+    Load(doc_, StandardFields, std::move(records));
 
-    const QModelIndex last = model.index(Count - 1, 1);
-    view.scrollTo(last);
-    view.setCurrentIndex(last);
+    const QModelIndex last = model_.index(count - 1, 1);
+    view_.scrollTo(last);
+    view_.setCurrentIndex(last);
     QApplication::processEvents();
-    form.grab();
+    form_.grab();
     QLineEdit* editor = EditCell(last);
     ASSERT_NE(editor, nullptr);
     editor->setText("changed");
-    form.PostEdit();
-    EXPECT_EQ(doc.Tree().Value(doc.Tree().LastNode(), 1), "changed");
+    form_.PostEdit();
+    EXPECT_EQ(doc_.Tree().Value(doc_.Tree().LastNode(), 1), "changed");
 }
 
 // The window's stack holds the document's steps; its clean point is the
 // last save, and an undo that takes nodes away leaves the grid consistent.
 TEST_F(FormLexEditorTest, UndoingBackToTheSaveLeavesTheDocumentUnmodified) {
     test::TempDir dir;
-    QUndoStack& steps = *form.UndoStack();
+    QUndoStack& steps = *form_.UndoStack();
     EXPECT_EQ(steps.count(), 0); // a load is no step
-    ASSERT_TRUE(model.setData(Index("File"), QStringLiteral("Datei")));
+    ASSERT_TRUE(model_.setData(Index("File"), QStringLiteral("Datei")));
     EXPECT_EQ(steps.undoText().toStdString(), "Rename Key");
-    SaveAs(doc, dir / "saved.lxt");
+    SaveAs(doc_, dir / "saved.lxt");
     EXPECT_TRUE(steps.isClean());
-    ASSERT_TRUE(model.setData(Index("Datei"), QStringLiteral("Fichier")));
-    EXPECT_TRUE(doc.Modified());
+    ASSERT_TRUE(model_.setData(Index("Datei"), QStringLiteral("Fichier")));
+    EXPECT_TRUE(doc_.Modified());
     steps.undo();
-    EXPECT_FALSE(doc.Modified());
+    EXPECT_FALSE(doc_.Modified());
     steps.undo();
-    EXPECT_TRUE(doc.Modified());
+    EXPECT_TRUE(doc_.Modified());
     EXPECT_NE(Node("File"), nullptr);
     steps.redo();
-    EXPECT_FALSE(doc.Modified());
+    EXPECT_FALSE(doc_.Modified());
 
-    const int rows = model.rowCount();
+    const int rows = model_.rowCount();
     TTreeNode* gone = Node("Datei");
-    view.setCurrentIndex(Index("Datei"));
-    doc.DeleteNodes();
-    EXPECT_EQ(model.rowCount(), rows - 1);
+    view_.setCurrentIndex(Index("Datei"));
+    doc_.DeleteNodes();
+    EXPECT_EQ(model_.rowCount(), rows - 1);
     steps.undo();
-    EXPECT_EQ(model.rowCount(), rows);
+    EXPECT_EQ(model_.rowCount(), rows);
     EXPECT_TRUE(Index("Datei").isValid());
     steps.redo();
-    EXPECT_NE(model.NodeOf(view.currentIndex()), gone); // the grid holds no deleted node
-    EXPECT_NE(doc.Tree().FocusedNode(), gone);
-    EXPECT_EQ(model.rowCount(), rows - 1);
+    EXPECT_NE(model_.NodeOf(view_.currentIndex()), gone); // the grid holds no deleted node
+    EXPECT_NE(doc_.Tree().FocusedNode(), gone);
+    EXPECT_EQ(model_.rowCount(), rows - 1);
 }
 
 } // namespace

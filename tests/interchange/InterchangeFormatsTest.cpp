@@ -43,17 +43,17 @@ TTranslationCatalog AwkwardCatalog(bool WithNul) {
 }
 
 struct FormatCase {
-    const char* name;
-    bool carriesNul;
+    const char* Name;
+    bool CarriesNul;
 };
 
 class FormatRoundTrip : public test::InterchangeTest,
                         public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(FormatRoundTrip, EveryTextReadsBackAsWritten) {
-    const TInterchangeFormat* format = FindInterchangeFormat(GetParam().name);
+    const TInterchangeFormat* format = FindInterchangeFormat(GetParam().Name);
     ASSERT_NE(format, nullptr);
-    const TTranslationCatalog catalog = AwkwardCatalog(GetParam().carriesNul);
+    const TTranslationCatalog catalog = AwkwardCatalog(GetParam().CarriesNul);
     const TTranslationCatalog back = format->Read(format->Write(catalog));
     EXPECT_EQ(back.Language, "zh_CN");
     ASSERT_EQ(back.Units.size(), catalog.Units.size());
@@ -72,7 +72,7 @@ TEST_P(FormatRoundTrip, EveryTextReadsBackAsWritten) {
 INSTANTIATE_TEST_SUITE_P(Formats, FormatRoundTrip,
                          ::testing::Values(FormatCase{"po", false}, FormatCase{"ts", true},
                                            FormatCase{"xliff", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(PoFormat, RefusesANulByNamingItsKey) {
     TTranslationCatalog catalog;
@@ -203,21 +203,21 @@ TEST(XliffFormat, WritesStatesAndResnames) {
 }
 
 struct MalformedCase {
-    const char* format;
-    const char* text;
-    const char* message;
+    const char* Format;
+    const char* Text;
+    const char* Message;
 };
 
 class Malformed : public test::InterchangeTest,
                   public ::testing::WithParamInterface<MalformedCase> {};
 
 TEST_P(Malformed, IsAParserErrorWithItsLine) {
-    const TInterchangeFormat* format = FindInterchangeFormat(GetParam().format);
+    const TInterchangeFormat* format = FindInterchangeFormat(GetParam().Format);
     try {
-        format->Read(GetParam().text);
+        format->Read(GetParam().Text);
         FAIL() << "read";
     } catch (const EParserError& e) {
-        EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
+        EXPECT_THAT(e.what(), HasSubstr(GetParam().Message));
     }
 }
 

@@ -43,7 +43,7 @@ std::vector<TLexRecord> Lexicon() {
 class LexInterchangeTest : public InterchangeTest {
 protected:
     std::string Saved(TLexDocument& Doc, std::vector<TLexBand*> Filter = {}) {
-        const std::string path = dir / "saved.lxc";
+        const std::string path = dir_ / "saved.lxc";
         WriteCopy(Doc, false, Filter, {}, path);
         return ReadFileBytes(path);
     }
@@ -51,7 +51,7 @@ protected:
         return LanguageColumn(Doc, CodePage, "0").Band;
     }
 
-    TempDir dir;
+    TempDir dir_;
 };
 
 TEST_F(LexInterchangeTest, ALanguageComesBackByteForByteThroughEveryFormat) {
@@ -62,7 +62,7 @@ TEST_F(LexInterchangeTest, ALanguageComesBackByteForByteThroughEveryFormat) {
         const std::string language = Saved(original, {Band(original, codePage)});
         for (const char* extension : {".po", ".ts", ".xlf"}) {
             SCOPED_TRACE(codePage + extension);
-            const std::string file = dir / ("out" + std::string(extension));
+            const std::string file = dir_ / ("out" + std::string(extension));
             ExportLanguageToFile(original, LanguageColumn(original, codePage, "0"), file);
 
             TLexDocument fresh;
@@ -141,17 +141,17 @@ TEST_F(LexInterchangeTest, RefusesWhatTheDocumentOrTheConverterLacks) {
         Exception);
     EXPECT_THROW(LanguageColumn(doc, "1252", "3"), Exception);
     EXPECT_THROW(ImportCatalog(doc, {}, "99999", "0", {}), EConvertError);
-    EXPECT_THROW(ExportLanguageToFile(doc, LanguageColumn(doc, "1252", "0"), dir / "x.txt"),
+    EXPECT_THROW(ExportLanguageToFile(doc, LanguageColumn(doc, "1252", "0"), dir_ / "x.txt"),
                  Exception);
-    EXPECT_THAT(dir.Entries(), ElementsAre());
+    EXPECT_THAT(dir_.Entries(), ElementsAre());
 }
 
 TEST_F(LexInterchangeTest, AFileThatDoesNotParseNamesItselfAndChangesNothing) {
     TLexDocument doc;
     Load(doc, StandardFields, Lexicon());
     const std::string before = Outline(doc);
-    const std::string file = dir / "bad.po";
-    WriteFileAtomically(file, [](OutputStream& s) { s.Write("msgid \"a\"\nmsgstr \"b\n"); });
+    const std::string file = dir_ / "bad.po";
+    WriteFileAtomically(file, [](OutputStream& S) { S.Write("msgid \"a\"\nmsgstr \"b\n"); });
     try {
         ImportLanguageFromFile(doc, file, "1252", "0", {});
         FAIL() << "imported";

@@ -27,8 +27,8 @@ using test::TempDir;
 const bool Utf8Keys = setenv("LEXMANAGER_CODEPAGE", "65001", 1) == 0;
 
 struct RunResult {
-    int status = -1;
-    std::string output;
+    int Status = -1;
+    std::string Output;
 };
 
 RunResult RunTool(const std::string& Command) {
@@ -38,9 +38,9 @@ RunResult RunTool(const std::string& Command) {
     std::array<char, 4096> buffer{};
     size_t got;
     while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.output.append(buffer.data(), got);
+        result.Output.append(buffer.data(), got);
     const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
 
@@ -50,16 +50,16 @@ std::string Quote(const std::string& Path) {
 
 std::string OnPath(const std::string& Name) {
     const RunResult found = RunTool("command -v " + Name);
-    std::string path = found.output.substr(0, found.output.find('\n'));
-    return found.status == 0 && fs::exists(path) ? path : std::string();
+    std::string path = found.Output.substr(0, found.Output.find('\n'));
+    return found.Status == 0 && fs::exists(path) ? path : std::string();
 }
 
 // Qt's tools live in Qt's own bin folder, which is seldom on PATH.
 std::string QtTool(const std::string& Name) {
     for (const char* qtpaths : {"qtpaths6", "qtpaths"}) {
         const RunResult bins = RunTool(std::string(qtpaths) + " --query QT_HOST_BINS");
-        if (bins.status != 0) continue;
-        const fs::path tool = fs::path(bins.output.substr(0, bins.output.find('\n'))) / Name;
+        if (bins.Status != 0) continue;
+        const fs::path tool = fs::path(bins.Output.substr(0, bins.Output.find('\n'))) / Name;
         if (fs::exists(tool)) return tool.string();
     }
     const fs::path fallback = fs::path("/usr/lib/qt6/bin") / Name;
@@ -90,45 +90,46 @@ std::map<std::u16string, std::u16string> Values(const TTranslationCatalog& Catal
 class RealToolsTest : public InterchangeTest {
 protected:
     RealToolsTest() {
-        Load(doc, StandardFields, Lexicon());
-        expected = Values(ExportLanguage(doc, LanguageColumn(doc, "936", "0")));
+        Load(doc_, StandardFields, Lexicon());
+        expected_ = Values(ExportLanguage(doc_, LanguageColumn(doc_, "936", "0")));
     }
-    TLexDocument doc;
-    std::map<std::u16string, std::u16string> expected;
-    TempDir dir;
+    TLexDocument doc_;
+    std::map<std::u16string, std::u16string> expected_;
+    TempDir dir_;
 };
 
 TEST_F(RealToolsTest, APoWeExportPassesMsgfmtCheckAndCompiles) {
     REQUIRE_TOOL(msgfmt, OnPath, "msgfmt", "gettext");
     REQUIRE_TOOL(msgunfmt, OnPath, "msgunfmt", "gettext");
-    const std::string po = dir / "zh.po";
-    ExportLanguageToFile(doc, LanguageColumn(doc, "936", "0"), po);
+    const std::string po = dir_ / "zh.po";
+    ExportLanguageToFile(doc_, LanguageColumn(doc_, "936", "0"), po);
     const RunResult check =
-        RunTool(msgfmt + " --check -o " + Quote(dir / "zh.mo") + " " + Quote(po));
-    ASSERT_EQ(check.status, 0) << check.output;
-    const RunResult back = RunTool(msgunfmt + " " + Quote(dir / "zh.mo"));
-    ASSERT_EQ(back.status, 0) << back.output;
-    EXPECT_TRUE(Values(ReadPo(back.output)) == expected);
+        RunTool(msgfmt + " --check -o " + Quote(dir_ / "zh.mo") + " " + Quote(po));
+    ASSERT_EQ(check.Status, 0) << check.Output;
+    const RunResult back = RunTool(msgunfmt + " " + Quote(dir_ / "zh.mo"));
+    ASSERT_EQ(back.Status, 0) << back.Output;
+    EXPECT_TRUE(Values(ReadPo(back.Output)) == expected_);
 }
 
 TEST_F(RealToolsTest, ATsWeExportIsReadByLconvertAndCompilesWithLrelease) {
     REQUIRE_TOOL(lconvert, QtTool, "lconvert", "qt6-l10n-tools");
     REQUIRE_TOOL(lrelease, QtTool, "lrelease", "qt6-l10n-tools");
-    const std::string ts = dir / "zh.ts";
-    ExportLanguageToFile(doc, LanguageColumn(doc, "936", "0"), ts);
+    const std::string ts = dir_ / "zh.ts";
+    ExportLanguageToFile(doc_, LanguageColumn(doc_, "936", "0"), ts);
     const RunResult converted =
-        RunTool(lconvert + " -i " + Quote(ts) + " -o " + Quote(dir / "again.ts"));
-    ASSERT_EQ(converted.status, 0) << converted.output;
-    const TTranslationCatalog again = ReadTs(ReadFileBytes(dir / "again.ts"));
-    EXPECT_TRUE(Values(again) == expected);
+        RunTool(lconvert + " -i " + Quote(ts) + " -o " + Quote(dir_ / "again.ts"));
+    ASSERT_EQ(converted.Status, 0) << converted.Output;
+    const TTranslationCatalog again = ReadTs(ReadFileBytes(dir_ / "again.ts"));
+    EXPECT_TRUE(Values(again) == expected_);
     EXPECT_EQ(again.Units.size(), 5u);
 
-    const RunResult released = RunTool(lrelease + " " + Quote(ts) + " -qm " + Quote(dir / "zh.qm"));
-    ASSERT_EQ(released.status, 0) << released.output;
+    const RunResult released =
+        RunTool(lrelease + " " + Quote(ts) + " -qm " + Quote(dir_ / "zh.qm"));
+    ASSERT_EQ(released.Status, 0) << released.Output;
     const RunResult fromQm =
-        RunTool(lconvert + " -i " + Quote(dir / "zh.qm") + " -o " + Quote(dir / "qm.ts"));
-    ASSERT_EQ(fromQm.status, 0) << fromQm.output;
-    EXPECT_TRUE(Values(ReadTs(ReadFileBytes(dir / "qm.ts"))) == expected);
+        RunTool(lconvert + " -i " + Quote(dir_ / "zh.qm") + " -o " + Quote(dir_ / "qm.ts"));
+    ASSERT_EQ(fromQm.Status, 0) << fromQm.Output;
+    EXPECT_TRUE(Values(ReadTs(ReadFileBytes(dir_ / "qm.ts"))) == expected_);
 }
 
 // A catalogue imported into a case-sensitive lexicon as UTF-8 values, then
@@ -166,11 +167,11 @@ void ExpectImportedWithoutLoss(const TTranslationCatalog& Catalog, const std::st
             const TTranslationUnit& back = *exported[form].at(key);
             const std::u16string value = back.Values.empty() ? u"" : back.Values[0];
             // One of the entries gave the value, maybe another the parent.
-            const bool valueFound = std::any_of(units.begin(), units.end(), [&](const auto* unit) {
-                return (form < unit->Values.size() ? unit->Values[form] : u"") == value;
+            const bool valueFound = std::any_of(units.begin(), units.end(), [&](const auto* Unit) {
+                return (form < Unit->Values.size() ? Unit->Values[form] : u"") == value;
             });
-            const bool parentFound = std::any_of(units.begin(), units.end(), [&](const auto* unit) {
-                return unit->ParentKey == back.ParentKey;
+            const bool parentFound = std::any_of(units.begin(), units.end(), [&](const auto* Unit) {
+                return Unit->ParentKey == back.ParentKey;
             });
             EXPECT_TRUE(valueFound && parentFound)
                 << "lost: " << QString::fromStdU16String(key).toStdString() << " form " << form;
@@ -205,16 +206,16 @@ TEST_F(RealToolsTest, DebianCatalogsImportWithoutLoss) {
     ASSERT_GE(files.size(), 2u) << "no compiled catalogues under /usr/share/locale";
     for (const fs::path& file : files) {
         const RunResult po = RunTool(msgunfmt + " " + Quote(file.string()));
-        ASSERT_EQ(po.status, 0) << po.output;
-        ExpectImportedWithoutLoss(ReadPo(po.output), file.string());
+        ASSERT_EQ(po.Status, 0) << po.Output;
+        ExpectImportedWithoutLoss(ReadPo(po.Output), file.string());
     }
 }
 
 TEST_F(RealToolsTest, QtCatalogsImportWithoutLoss) {
     REQUIRE_TOOL(lconvert, QtTool, "lconvert", "qt6-l10n-tools");
     const RunResult folder = RunTool("qtpaths6 --query QT_INSTALL_TRANSLATIONS");
-    const fs::path translations = folder.status == 0
-                                      ? fs::path(folder.output.substr(0, folder.output.find('\n')))
+    const fs::path translations = folder.Status == 0
+                                      ? fs::path(folder.Output.substr(0, folder.Output.find('\n')))
                                       : fs::path("/usr/share/qt6/translations");
     std::vector<fs::path> files;
     for (const char* name : {"qtbase_de.qm", "qtbase_zh_CN.qm", "qtbase_ja.qm"})
@@ -222,10 +223,10 @@ TEST_F(RealToolsTest, QtCatalogsImportWithoutLoss) {
     ASSERT_GE(files.size(), 2u) << "no Qt catalogues in " << translations
                                 << ": install the Debian package qt6-translations-l10n";
     for (const fs::path& file : files) {
-        const std::string ts = dir / (file.stem().string() + ".ts");
+        const std::string ts = dir_ / (file.stem().string() + ".ts");
         const RunResult converted =
             RunTool(lconvert + " -i " + Quote(file.string()) + " -o " + Quote(ts));
-        ASSERT_EQ(converted.status, 0) << converted.output;
+        ASSERT_EQ(converted.Status, 0) << converted.Output;
         ExpectImportedWithoutLoss(ReadTs(ReadFileBytes(ts)), file.string());
     }
 }

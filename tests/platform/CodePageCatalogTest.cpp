@@ -12,15 +12,15 @@ using Keys = std::map<std::string, std::optional<std::string>>;
 // not open.
 class TMapSource final : public ICodePageSource {
 public:
-    explicit TMapSource(Keys keys) : keys_(std::move(keys)) {}
+    explicit TMapSource(Keys Keys) : keys_(std::move(Keys)) {}
     std::vector<std::string> SubKeyNames() const override {
         std::vector<std::string> names;
         for (const auto& [name, description] : keys_)
             names.push_back(name);
         return names;
     }
-    std::optional<std::string> Description(std::string_view name) const override {
-        const auto found = keys_.find(std::string(name));
+    std::optional<std::string> Description(std::string_view Name) const override {
+        const auto found = keys_.find(std::string(Name));
         return found == keys_.end() ? std::nullopt : found->second;
     }
 
@@ -28,9 +28,9 @@ private:
     Keys keys_;
 };
 
-std::vector<std::string> Names(const TCodePageList& list) {
+std::vector<std::string> Names(const TCodePageList& List) {
     std::vector<std::string> names;
-    for (const auto& entry : list)
+    for (const auto& entry : List)
         names.push_back(entry.Name);
     return names;
 }

@@ -9,8 +9,8 @@ namespace {
 
 TEST(CodePageTest, LocaleNamesMapToCodePages) {
     const struct {
-        const char* locale;
-        int codePage;
+        const char* Locale;
+        int CodePage;
     } cases[] = {
         {"zh_CN.GB2312", 936},  {"zh_CN.GBK", 936},
         {"zh_CN.UTF-8", 936},   {"zh_SG.UTF-8", 936},
@@ -27,7 +27,7 @@ TEST(CodePageTest, LocaleNamesMapToCodePages) {
         {"POSIX", 1252},        {"", 1252},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CodePageForLocale(c.locale), c.codePage) << c.locale;
+        EXPECT_EQ(CodePageForLocale(c.Locale), c.CodePage) << c.Locale;
 }
 
 // A code page names its common language; a language finds the first of the
@@ -50,9 +50,9 @@ TEST(CodePageTest, CodePagesAndLocalesMapBothWays) {
 
 TEST(CodePageTest, DecodesAndEncodesLegacyCodePages) {
     const struct {
-        int codePage;
-        std::string bytes;
-        std::u16string text;
+        int CodePage;
+        std::string Bytes;
+        std::u16string Text;
     } cases[] = {
         {936, "\xB9\xFA", u"\u56FD"}, // 国
         {950, "\xB0\xEA", u"\u570B"}, // 國
@@ -61,8 +61,8 @@ TEST(CodePageTest, DecodesAndEncodesLegacyCodePages) {
         {65001, "\xE5\x9B\xBD", u"\u56FD"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DecodeText(c.bytes, c.codePage), c.text) << c.codePage;
-        EXPECT_EQ(EncodeText(c.text, c.codePage), c.bytes) << c.codePage;
+        EXPECT_EQ(DecodeText(c.Bytes, c.CodePage), c.Text) << c.CodePage;
+        EXPECT_EQ(EncodeText(c.Text, c.CodePage), c.Bytes) << c.CodePage;
     }
 }
 
@@ -83,8 +83,8 @@ TEST(CodePageTest, RefusesWhatCannotBeHeld) {
 
 TEST(CodePageTest, SaysWhetherBytesMatchCharacters) {
     const struct {
-        int codePage;
-        bool stateless, ascii, aligned;
+        int CodePage;
+        bool Stateless, Ascii, Aligned;
     } cases[] = {
         {1252, true, true, true},     {65001, true, true, true},    {28591, true, true, true},
         {936, true, true, false},     {950, true, true, false},     {932, true, true, false},
@@ -92,20 +92,20 @@ TEST(CodePageTest, SaysWhetherBytesMatchCharacters) {
         {50220, false, false, false}, {65000, false, false, false},
     };
     for (const auto& c : cases) {
-        const TCodePageBytes form = CodePageBytes(c.codePage);
-        EXPECT_EQ(form.Stateless, c.stateless) << c.codePage;
-        EXPECT_EQ(form.Ascii, c.ascii) << c.codePage;
-        EXPECT_EQ(form.Aligned, c.aligned) << c.codePage;
+        const TCodePageBytes form = CodePageBytes(c.CodePage);
+        EXPECT_EQ(form.Stateless, c.Stateless) << c.CodePage;
+        EXPECT_EQ(form.Ascii, c.Ascii) << c.CodePage;
+        EXPECT_EQ(form.Aligned, c.Aligned) << c.CodePage;
     }
     EXPECT_THROW(CodePageBytes(12345), EConvertError);
 }
 
 TEST(CodePageTest, DecodingTellsWhereEachCharacterStarts) {
     const struct {
-        int codePage;
-        std::string bytes;
-        std::u16string text;
-        std::vector<int32_t> starts;
+        int CodePage;
+        std::string Bytes;
+        std::u16string Text;
+        std::vector<int32_t> Starts;
     } cases[] = {
         {936,
          "a\xB9\xFA"
@@ -119,9 +119,9 @@ TEST(CodePageTest, DecodingTellsWhereEachCharacterStarts) {
     std::u16string text;
     std::vector<int32_t> starts;
     for (const auto& c : cases) {
-        DecodeTextTo(c.bytes, c.codePage, text, starts);
-        EXPECT_EQ(text, c.text) << c.codePage;
-        EXPECT_EQ(starts, c.starts) << c.codePage;
+        DecodeTextTo(c.Bytes, c.CodePage, text, starts);
+        EXPECT_EQ(text, c.Text) << c.CodePage;
+        EXPECT_EQ(starts, c.Starts) << c.CodePage;
     }
 }
 

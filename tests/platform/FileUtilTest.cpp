@@ -22,17 +22,17 @@ namespace {
 using test::SmallFileSystem;
 using test::TempDir;
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+void WriteFile(const std::string& Path, const std::string& Bytes) {
+    std::ofstream(Path, std::ios::binary) << Bytes;
 }
 
 TEST(FileUtilTest, ReplacesTheFileAndLeavesNothingElse) {
     TempDir dir;
     const std::string path = dir / "out.lxc";
     WriteFile(path, "old");
-    WriteFileAtomically(path, [](OutputStream& out) {
-        out.Write("new ");
-        out.Write(std::string(3 << 20, 'x')); // larger than the write buffer
+    WriteFileAtomically(path, [](OutputStream& Out) {
+        Out.Write("new ");
+        Out.Write(std::string(3 << 20, 'x')); // larger than the write buffer
     });
     EXPECT_EQ(ReadFileBytes(path), "new " + std::string(3 << 20, 'x'));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.lxc"});
@@ -94,13 +94,13 @@ TEST(FileUtilTest, NewFileGetsTheTargetsMode) {
     const std::string path = dir / "mode.lxc";
     WriteFile(path, "x");
     std::filesystem::permissions(path, std::filesystem::perms(0640));
-    WriteFileAtomically(path, [](OutputStream& out) { out.Write("y"); });
+    WriteFileAtomically(path, [](OutputStream& Out) { Out.Write("y"); });
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
 }
 
-std::vector<std::string> Names(const std::string& folder) {
+std::vector<std::string> Names(const std::string& Folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(Folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -119,8 +119,8 @@ TEST(FileUtilTest, SavingThroughALinkWritesItsTarget) {
     fs::create_symlink(dir / "links/first.lxc", dir / "links/second.lxc");
     fs::create_symlink("../data/fresh.lxc", dir / "links/dangling.lxc");
 
-    WriteFileAtomically(dir / "links/second.lxc", [](OutputStream& out) { out.Write("new"); });
-    WriteFileAtomically(dir / "links/dangling.lxc", [](OutputStream& out) { out.Write("made"); });
+    WriteFileAtomically(dir / "links/second.lxc", [](OutputStream& Out) { Out.Write("new"); });
+    WriteFileAtomically(dir / "links/dangling.lxc", [](OutputStream& Out) { Out.Write("made"); });
 
     EXPECT_EQ(ReadFileBytes(dir / "data/real.lxc"), "new");
     EXPECT_EQ(fs::status(dir / "data/real.lxc").permissions(), fs::perms(0640));
@@ -139,12 +139,12 @@ TEST(FileUtilTest, SavingThroughALinkWritesItsTarget) {
                                         "second.lxc"}));
 }
 
-// Runs `work` as an ordinary user (nobody), for the checks root bypasses.
-template <typename Work>
-void AsNobody(Work work) {
+// Runs Work as an ordinary user (nobody), for the checks root bypasses.
+template <typename TWork>
+void AsNobody(TWork Work) {
     ASSERT_EQ(::setegid(65534), 0);
     ASSERT_EQ(::seteuid(65534), 0);
-    work();
+    Work();
     ASSERT_EQ(::seteuid(0), 0);
     ASSERT_EQ(::setegid(0), 0);
 }
@@ -158,7 +158,7 @@ TEST(FileUtilTest, NewFileKeepsTheTargetsOwnerWhereItMay) {
     WriteFile(path, "x");
     ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
     std::filesystem::permissions(path, std::filesystem::perms(0604));
-    WriteFileAtomically(path, [](OutputStream& out) { out.Write("y"); });
+    WriteFileAtomically(path, [](OutputStream& Out) { Out.Write("y"); });
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 4321u);
@@ -186,7 +186,7 @@ TEST(FileUtilTest, ReadOnlyFilesAndFoldersAreNotReplaced) {
     WriteFile(path, "precious");
     std::filesystem::permissions(path, std::filesystem::perms(0444));
     try {
-        WriteFileAtomically(path, [](OutputStream& out) { out.Write("new"); });
+        WriteFileAtomically(path, [](OutputStream& Out) { Out.Write("new"); });
         FAIL() << "replaced";
     } catch (const EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path + "\". Permission denied");
@@ -224,7 +224,7 @@ TEST(FileUtilTest, ExpectedIdentityRefusesAFileChangedMeanwhile) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
     EXPECT_TRUE(FileUnchanged(path, read));
     const FileIdentity written = WriteFileAtomically(
-        path, [](OutputStream& out) { out.Write("second"); }, &read);
+        path, [](OutputStream& Out) { Out.Write("second"); }, &read);
     EXPECT_EQ(written, CurrentFileIdentity(path));
 
     WriteFile(path, "theirs");
@@ -232,7 +232,7 @@ TEST(FileUtilTest, ExpectedIdentityRefusesAFileChangedMeanwhile) {
     EXPECT_FALSE(FileUnchanged(path, written));
     try {
         WriteFileAtomically(
-            path, [](OutputStream& out) { out.Write("mine"); }, &written);
+            path, [](OutputStream& Out) { Out.Write("mine"); }, &written);
         FAIL() << "replaced";
     } catch (const EFileChanged& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -293,7 +293,7 @@ TEST(FileUtilTest, NextSaveRemovesTemporariesOfDeadSaves) {
     for (const std::string& name : {".a.lxc." + dead + ".Ab3xYz", ".a.lxc." + alive + ".Ab3xYz",
                                     ".b.lxc." + dead + ".Ab3xYz", ".a.lxc." + dead + ".short"})
         WriteFile(dir / name, "left over");
-    WriteFileAtomically(dir / "a.lxc", [](OutputStream& out) { out.Write("saved"); });
+    WriteFileAtomically(dir / "a.lxc", [](OutputStream& Out) { Out.Write("saved"); });
     EXPECT_EQ(dir.Entries(),
               (std::vector<std::string>{".a.lxc." + alive + ".Ab3xYz", ".a.lxc." + dead + ".short",
                                         ".b.lxc." + dead + ".Ab3xYz", "a.lxc"}));

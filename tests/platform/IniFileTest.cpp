@@ -14,8 +14,8 @@ namespace {
 using test::TempDir;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+void WriteFile(const std::string& Path, const std::string& Bytes) {
+    std::ofstream(Path, std::ios::binary) << Bytes;
 }
 
 TEST(IniFileTest, MissingFileIsEmptyAndUpdateCreatesIt) {
@@ -54,8 +54,8 @@ TEST(IniFileTest, ReadsNamesIgnoringCaseAndTrimmed) {
 
 TEST(IniFileTest, IntegersAndBooleans) {
     struct Case {
-        const char* text;
-        int expected; // with default 99
+        const char* Text;
+        int Expected; // with default 99
     };
     const Case cases[] = {
         {"42", 42},
@@ -83,12 +83,12 @@ TEST(IniFileTest, IntegersAndBooleans) {
     TempDir dir;
     std::string text = "[N]\n";
     for (size_t i = 0; i < std::size(cases); ++i)
-        text += "k" + std::to_string(i) + "=" + cases[i].text + "\n";
+        text += "k" + std::to_string(i) + "=" + cases[i].Text + "\n";
     WriteFile(dir / "n.ini", text);
     const TIniFile ini(dir / "n.ini");
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(ini.ReadInteger("N", "k" + std::to_string(i), 99), cases[i].expected)
-            << cases[i].text;
+        EXPECT_EQ(ini.ReadInteger("N", "k" + std::to_string(i), 99), cases[i].Expected)
+            << cases[i].Text;
 
     // Booleans are integers: non-zero is true, unreadable is the default.
     WriteFile(dir / "b.ini", "[B]\nzero=0\ntwo=2\nhex=$0\nword=true\n");

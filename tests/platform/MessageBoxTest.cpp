@@ -7,8 +7,8 @@ namespace {
 
 TEST(MessageBoxTest, DefaultAnswerIsTheDefaultButton) {
     const struct {
-        unsigned flags;
-        int answer;
+        unsigned Flags;
+        int Answer;
     } cases[] = {
         {MB_OK, IDOK},
         {MB_OKCANCEL | MB_ICONQUESTION, IDOK},
@@ -20,14 +20,14 @@ TEST(MessageBoxTest, DefaultAnswerIsTheDefaultButton) {
         {MB_RETRYCANCEL, IDRETRY},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DefaultMessageBoxAnswer(c.flags), c.answer) << c.flags;
+        EXPECT_EQ(DefaultMessageBoxAnswer(c.Flags), c.Answer) << c.Flags;
 }
 
 TEST(MessageBoxTest, HookAnswersAndWithoutOneNothingBlocks) {
     std::string seen;
     auto previous = SetMessageBoxHook(
-        [&](TWindowHandle, const std::string& text, const std::string& caption, unsigned) {
-            seen = caption + "|" + text;
+        [&](TWindowHandle, const std::string& Text, const std::string& Caption, unsigned) {
+            seen = Caption + "|" + Text;
             return IDNO;
         });
     EXPECT_EQ(ShowMessageBox(nullptr, "Save?", "Lex Manager", MB_YESNO), IDNO);

@@ -18,40 +18,40 @@
 namespace lex {
 namespace {
 
-int Sign(int x) {
-    return (x > 0) - (x < 0);
+int Sign(int X) {
+    return (X > 0) - (X < 0);
 }
 
 // The text in the process's code page, or nothing when it cannot hold it.
-std::optional<std::string> Encoded(std::u16string_view text) {
+std::optional<std::string> Encoded(std::u16string_view Text) {
     try {
-        return EncodeText(text, ProcessCodePage());
+        return EncodeText(Text, ProcessCodePage());
     } catch (const EConvertError&) {
         return std::nullopt;
     }
 }
 
 // The user locale's collator as it stands, ties and all.
-int CollatorOrder(std::string_view a, std::string_view b, bool caseSensitive) {
+int CollatorOrder(std::string_view A, std::string_view B, bool CaseSensitive) {
     struct Closer {
-        void operator()(UCollator* c) const { ucol_close(c); }
+        void operator()(UCollator* C) const { ucol_close(C); }
     };
-    static const auto open = [](UCollationStrength strength) {
+    static const auto open = [](UCollationStrength Strength) {
         UErrorCode status = U_ZERO_ERROR;
         const bool posix = std::string_view(uloc_getDefault()).starts_with("en_US_POSIX");
         std::unique_ptr<UCollator, Closer> collator(ucol_open(posix ? "" : nullptr, &status));
-        ucol_setStrength(collator.get(), strength);
+        ucol_setStrength(collator.get(), Strength);
         return collator;
     };
     static const auto secondary = open(UCOL_SECONDARY), tertiary = open(UCOL_TERTIARY);
-    const std::u16string x = DecodeText(a, ProcessCodePage()), y = DecodeText(b, ProcessCodePage());
-    return Sign(ucol_strcoll((caseSensitive ? tertiary : secondary).get(), x.data(),
+    const std::u16string x = DecodeText(A, ProcessCodePage()), y = DecodeText(B, ProcessCodePage());
+    return Sign(ucol_strcoll((CaseSensitive ? tertiary : secondary).get(), x.data(),
                              static_cast<int32_t>(x.size()), y.data(),
                              static_cast<int32_t>(y.size())));
 }
 
-std::u32string SimpleFolded(std::string_view text) {
-    const std::u16string wide = DecodeText(text, ProcessCodePage());
+std::u32string SimpleFolded(std::string_view Text) {
+    const std::u16string wide = DecodeText(Text, ProcessCodePage());
     std::u32string folded;
     for (size_t i = 0; i < wide.size();) {
         UChar32 c;
@@ -62,23 +62,23 @@ std::u32string SimpleFolded(std::string_view text) {
 }
 
 // Every form of the comparison gives the same answer for the pair.
-void ExpectConsistent(const std::string& a, const std::string& b, bool caseSensitive, int order) {
+void ExpectConsistent(const std::string& a, const std::string& b, bool CaseSensitive, int Order) {
     const auto pair = [&] {
-        return ::testing::Message() << '"' << a << "\" vs \"" << b << "\" " << caseSensitive;
+        return ::testing::Message() << '"' << a << "\" vs \"" << b << "\" " << CaseSensitive;
     };
-    const auto compare = caseSensitive ? AnsiCompareStr : AnsiCompareText;
-    ASSERT_EQ(Sign(compare(b, a)), -order) << pair();
-    ASSERT_EQ(Sign(AnsiCompareCollated(a, b, caseSensitive)), order) << pair();
-    ASSERT_EQ(Sign(AnsiSortKey(a, caseSensitive).compare(AnsiSortKey(b, caseSensitive))), order)
+    const auto compare = CaseSensitive ? AnsiCompareStr : AnsiCompareText;
+    ASSERT_EQ(Sign(compare(b, a)), -Order) << pair();
+    ASSERT_EQ(Sign(AnsiCompareCollated(a, b, CaseSensitive)), Order) << pair();
+    ASSERT_EQ(Sign(AnsiSortKey(a, CaseSensitive).compare(AnsiSortKey(b, CaseSensitive))), Order)
         << pair();
-    ASSERT_EQ(AnsiEqualityKey(a, caseSensitive) == AnsiEqualityKey(b, caseSensitive), order == 0)
+    ASSERT_EQ(AnsiEqualityKey(a, CaseSensitive) == AnsiEqualityKey(b, CaseSensitive), Order == 0)
         << pair();
     std::string keyA, keyB;
-    if (AnsiAsciiSortKey(a, caseSensitive, keyA) && AnsiAsciiSortKey(b, caseSensitive, keyB)) {
-        ASSERT_EQ(Sign(keyA.compare(keyB)), order) << pair();
+    if (AnsiAsciiSortKey(a, CaseSensitive, keyA) && AnsiAsciiSortKey(b, CaseSensitive, keyB)) {
+        ASSERT_EQ(Sign(keyA.compare(keyB)), Order) << pair();
     }
-    if (!caseSensitive) {
-        ASSERT_EQ(TSameTextMatcher(a)(b), order == 0) << pair();
+    if (!CaseSensitive) {
+        ASSERT_EQ(TSameTextMatcher(a)(b), Order == 0) << pair();
     }
 }
 
@@ -103,8 +103,8 @@ TEST(TextCompareTest, LocaleOrderIgnoringCaseOrNot) {
 // are one key; rows the process's code page cannot hold are skipped.
 TEST(TextCompareTest, OnlyTheSameTextIgnoringCaseIsEqual) {
     struct Row {
-        std::u16string a, b;
-        bool sameIgnoringCase;
+        std::u16string A, B;
+        bool SameIgnoringCase;
     };
     const Row rows[] = {
         {u"Name:", u"Name\uFF1A", false}, // full-width colon
@@ -123,11 +123,11 @@ TEST(TextCompareTest, OnlyTheSameTextIgnoringCaseIsEqual) {
     };
     int checked = 0;
     for (const Row& row : rows) {
-        const auto a = Encoded(row.a), b = Encoded(row.b);
+        const auto a = Encoded(row.A), b = Encoded(row.B);
         if (!a || !b) continue;
         ++checked;
         const bool same = *a == *b;
-        EXPECT_EQ(AnsiCompareText(*a, *b) == 0, row.sameIgnoringCase) << *a << " vs " << *b;
+        EXPECT_EQ(AnsiCompareText(*a, *b) == 0, row.SameIgnoringCase) << *a << " vs " << *b;
         EXPECT_EQ(AnsiCompareStr(*a, *b) == 0, same) << *a << " vs " << *b;
         for (const bool caseSensitive : {false, true})
             ExpectConsistent(*a, *b, caseSensitive,
@@ -178,8 +178,8 @@ TEST(TextCompareTest, CollatorOrderWithTiesBrokenByCodePoints) {
         if (!held.empty()) groups.push_back(held);
     }
     std::mt19937 random(7);
-    const auto pick = [&](const std::vector<std::string>& group) {
-        return group[random() % group.size()];
+    const auto pick = [&](const std::vector<std::string>& Group) {
+        return Group[random() % Group.size()];
     };
     for (int i = 0; i < 20000; ++i) {
         std::string a, b;
@@ -220,10 +220,10 @@ TEST(TextCompareTest, NonAsciiTextsGoThroughTheCodePage) {
 TEST(TextCompareTest, AMatcherMeetsTextsInTheirOwnCodePage) {
     // Whatever the process's code page, the texts decode with the one given.
     const struct {
-        std::u16string text;
-        int codePage;
-        std::string other;
-        bool same;
+        std::u16string Text;
+        int CodePage;
+        std::string Other;
+        bool Same;
     } cases[] = {
         {u"\u6587\u4EF6", 936, "\xCE\xC4\xBC\xFE", true}, // 文件
         {u"\u6587\u4EF6", 936, "\xCE\xC4", false},
@@ -235,8 +235,8 @@ TEST(TextCompareTest, AMatcherMeetsTextsInTheirOwnCodePage) {
         {u"File", 1200, std::string("f\0i\0l\0e\0", 8), true}, // no ASCII bytes in UTF-16
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TSameTextMatcher(c.text, c.codePage)(c.other), c.same)
-            << c.codePage << " " << c.other;
+        EXPECT_EQ(TSameTextMatcher(c.Text, c.CodePage)(c.Other), c.Same)
+            << c.CodePage << " " << c.Other;
 }
 
 } // namespace

@@ -233,13 +233,13 @@ protected:
     std::vector<std::string> CopyFiles() const {
         std::vector<std::string> copies;
         for (std::size_t i = 0; i < Files().size(); ++i) {
-            copies.push_back(dir / (std::to_string(i) + ".dfm"));
+            copies.push_back(dir_ / (std::to_string(i) + ".dfm"));
             std::filesystem::copy_file(Files()[i].Path, copies.back());
         }
         return copies;
     }
 
-    test::TempDir dir;
+    test::TempDir dir_;
 
 private:
     static inline std::vector<FormFile> files_;

@@ -35,8 +35,8 @@ QWidget* Marked(const char* Name, QWidget* Parent) {
 
 class WalkTest : public TranslationTest {
 protected:
-    test::TBracketLex& lex = NewLex({"W", "A", "A1", "A2", "M", "B", "Title", "File", "Open", "Tip",
-                                     "Panel", "Ok", "Ready", "Hint", "Page", "Item"});
+    test::TBracketLex& lex_ = NewLex({"W", "A", "A1", "A2", "M", "B", "Title", "File", "Open",
+                                      "Tip", "Panel", "Ok", "Ready", "Hint", "Page", "Item"});
 };
 
 TEST_F(WalkTest, VisitsInChildOrderThroughTheObjectAndWidgetTrees) {
@@ -49,8 +49,8 @@ TEST_F(WalkTest, VisitsInChildOrderThroughTheObjectAndWidgetTrees) {
     const std::pair<QWidget*, const char*> tips[] = {{&window, "W"}, {popup, "M"}};
 
     const struct {
-        bool self, owned, son;
-        Keys asked;
+        bool Self, Owned, Son;
+        Keys Asked;
     } cases[] = {
         {true, true, true, {"W", "A", "A1", "A2", "M", "B"}},
         {true, false, true, {"W", "A", "A1", "A2", "B"}},
@@ -62,9 +62,9 @@ TEST_F(WalkTest, VisitsInChildOrderThroughTheObjectAndWidgetTrees) {
             widget->setToolTip(widget->objectName());
         for (const auto& [widget, tip] : tips)
             widget->setToolTip(tip);
-        lex.Asked.clear();
-        ReplaceTree(&lex, &window, "1252", "0", nullptr, c.self, c.owned, c.son, false);
-        EXPECT_EQ(lex.Asked, c.asked) << c.self << c.owned << c.son;
+        lex_.Asked.clear();
+        ReplaceTree(&lex_, &window, "1252", "0", nullptr, c.Self, c.Owned, c.Son, false);
+        EXPECT_EQ(lex_.Asked, c.Asked) << c.Self << c.Owned << c.Son;
     }
     EXPECT_EQ(window.toolTip(), "<W>");
 }
@@ -74,11 +74,11 @@ TEST_F(WalkTest, HandlesAComponentOnceAndNotWhatHasNoParent) {
     auto* label = new QLabel("Title", &window);
     label->setToolTip("Tip");
     TVisitedSet visited;
-    EXPECT_TRUE(ReplaceComponent(&lex, label, "1252", "0", nullptr, false, visited));
-    EXPECT_FALSE(ReplaceComponent(&lex, label, "1252", "0", nullptr, false, visited));
-    EXPECT_FALSE(ReplaceComponent(&lex, nullptr, "1252", "0", nullptr, false, visited));
+    EXPECT_TRUE(ReplaceComponent(&lex_, label, "1252", "0", nullptr, false, visited));
+    EXPECT_FALSE(ReplaceComponent(&lex_, label, "1252", "0", nullptr, false, visited));
+    EXPECT_FALSE(ReplaceComponent(&lex_, nullptr, "1252", "0", nullptr, false, visited));
     // The hint goes before the class's own texts.
-    EXPECT_EQ(lex.Asked, (Keys{"Tip", "Title"}));
+    EXPECT_EQ(lex_.Asked, (Keys{"Tip", "Title"}));
     EXPECT_EQ(label->text(), "<Title>");
 
     // A widget that is neither a window nor inside one is neither handled nor marked.
@@ -86,7 +86,7 @@ TEST_F(WalkTest, HandlesAComponentOnceAndNotWhatHasNoParent) {
     orphan.setToolTip("Tip");
     orphan.overrideWindowFlags(Qt::Widget);
     ASSERT_FALSE(orphan.isWindow());
-    EXPECT_FALSE(ReplaceComponent(&lex, &orphan, "1252", "0", nullptr, false, visited));
+    EXPECT_FALSE(ReplaceComponent(&lex_, &orphan, "1252", "0", nullptr, false, visited));
     EXPECT_FALSE(visited.contains(&orphan));
     EXPECT_EQ(orphan.toolTip(), "Tip");
     EXPECT_EQ(orphan.text(), "Title");
@@ -94,7 +94,7 @@ TEST_F(WalkTest, HandlesAComponentOnceAndNotWhatHasNoParent) {
     // Non-widget components get their class's handler only; actions have none.
     QAction action("Title");
     action.setToolTip("Tip");
-    EXPECT_TRUE(ReplaceComponent(&lex, &action, "1252", "0", nullptr, false, visited));
+    EXPECT_TRUE(ReplaceComponent(&lex_, &action, "1252", "0", nullptr, false, visited));
     EXPECT_EQ(action.text(), "Title");
     EXPECT_TRUE(visited.contains(&action));
 }
@@ -103,57 +103,57 @@ TEST_F(WalkTest, HandlesAComponentOnceAndNotWhatHasNoParent) {
 // panel of controls, and a dialog of its own with a list and tabs.
 struct TSmallForm {
     TSmallForm() {
-        window.setWindowTitle("Title");
-        window.setToolTip("Hint");
-        QMenu* file = window.menuBar()->addMenu("File");
-        open = file->addAction("Open");
-        open->setToolTip("Tip");
-        window.addToolBar("B")->addAction(open);
-        ready = new QLabel("Ready");
-        window.statusBar()->addWidget(ready);
-        panel = new QGroupBox("Panel");
-        panel->setObjectName("Panel");
-        auto* layout = new QVBoxLayout(panel);
-        ok = new QPushButton("Ok");
-        ok->setToolTip("Hint");
-        layout->addWidget(ok);
-        window.setCentralWidget(panel);
-        dialog = new QDialog(&window);
-        dialog->setWindowTitle("Title");
-        list = new QListWidget(dialog);
-        list->addItem("Item");
-        tabs = new QTabWidget(dialog);
-        tabs->addTab(new QWidget, "Page");
+        Window.setWindowTitle("Title");
+        Window.setToolTip("Hint");
+        QMenu* file = Window.menuBar()->addMenu("File");
+        Open = file->addAction("Open");
+        Open->setToolTip("Tip");
+        Window.addToolBar("B")->addAction(Open);
+        Ready = new QLabel("Ready");
+        Window.statusBar()->addWidget(Ready);
+        Panel = new QGroupBox("Panel");
+        Panel->setObjectName("Panel");
+        auto* layout = new QVBoxLayout(Panel);
+        Ok = new QPushButton("Ok");
+        Ok->setToolTip("Hint");
+        layout->addWidget(Ok);
+        Window.setCentralWidget(Panel);
+        Dialog = new QDialog(&Window);
+        Dialog->setWindowTitle("Title");
+        List = new QListWidget(Dialog);
+        List->addItem("Item");
+        Tabs = new QTabWidget(Dialog);
+        Tabs->addTab(new QWidget, "Page");
     }
-    QMainWindow window;
-    QAction* open;
-    QLabel* ready;
-    QGroupBox* panel;
-    QPushButton* ok;
-    QDialog* dialog;
-    QListWidget* list;
-    QTabWidget* tabs;
+    QMainWindow Window;
+    QAction* Open;
+    QLabel* Ready;
+    QGroupBox* Panel;
+    QPushButton* Ok;
+    QDialog* Dialog;
+    QListWidget* List;
+    QTabWidget* Tabs;
 };
 
 TEST_F(WalkTest, TranslatesAFormOnceAndLeavesItsDialogsToThemselves) {
     TSmallForm form;
-    ReplaceTree(&lex, &form.window, "1252", "0", nullptr, true, true, true, false);
-    EXPECT_EQ(form.window.windowTitle(), "<Title>");
-    EXPECT_EQ(form.window.toolTip(), "<Hint>");
-    EXPECT_EQ(form.window.menuBar()->actions()[0]->text(), "<File>");
-    EXPECT_EQ(form.open->text(), "<Open>");
-    EXPECT_EQ(form.open->toolTip(), "<Tip>");
-    EXPECT_EQ(form.ready->text(), "<Ready>");
-    EXPECT_EQ(form.panel->title(), "<Panel>");
-    EXPECT_EQ(form.ok->text(), "<Ok>");
-    EXPECT_EQ(form.ok->toolTip(), "<Hint>");
-    EXPECT_EQ(form.dialog->windowTitle(), "Title");
-    EXPECT_EQ(form.list->item(0)->text(), "Item");
+    ReplaceTree(&lex_, &form.Window, "1252", "0", nullptr, true, true, true, false);
+    EXPECT_EQ(form.Window.windowTitle(), "<Title>");
+    EXPECT_EQ(form.Window.toolTip(), "<Hint>");
+    EXPECT_EQ(form.Window.menuBar()->actions()[0]->text(), "<File>");
+    EXPECT_EQ(form.Open->text(), "<Open>");
+    EXPECT_EQ(form.Open->toolTip(), "<Tip>");
+    EXPECT_EQ(form.Ready->text(), "<Ready>");
+    EXPECT_EQ(form.Panel->title(), "<Panel>");
+    EXPECT_EQ(form.Ok->text(), "<Ok>");
+    EXPECT_EQ(form.Ok->toolTip(), "<Hint>");
+    EXPECT_EQ(form.Dialog->windowTitle(), "Title");
+    EXPECT_EQ(form.List->item(0)->text(), "Item");
 
-    ReplaceTree(&lex, form.dialog, "1252", "0", nullptr, true, true, true, false);
-    EXPECT_EQ(form.dialog->windowTitle(), "<Title>");
-    EXPECT_EQ(form.list->item(0)->text(), "<Item>");
-    EXPECT_EQ(form.tabs->tabText(0), "<Page>");
+    ReplaceTree(&lex_, form.Dialog, "1252", "0", nullptr, true, true, true, false);
+    EXPECT_EQ(form.Dialog->windowTitle(), "<Title>");
+    EXPECT_EQ(form.List->item(0)->text(), "<Item>");
+    EXPECT_EQ(form.Tabs->tabText(0), "<Page>");
 }
 
 class RefuseByName : public IReplaceFilter {
@@ -173,54 +173,55 @@ TEST_F(WalkTest, ARefusedComponentIsSkippedWithEverythingBelowIt) {
         TSmallForm form;
         TVisitedSet visited;
         if (owned)
-            ReplaceOwnedComponents(&lex, &form.window, "1252", "0", nullptr, false, &filter,
+            ReplaceOwnedComponents(&lex_, &form.Window, "1252", "0", nullptr, false, &filter,
                                    visited);
         else
-            ReplaceChildControls(&lex, &form.window, "1252", "0", nullptr, false, &filter, visited);
-        EXPECT_EQ(form.panel->title(), "Panel") << owned;
-        EXPECT_EQ(form.ok->text(), "Ok") << owned;
-        EXPECT_EQ(form.ok->toolTip(), "Hint") << owned;
-        EXPECT_FALSE(visited.contains(form.ok)) << owned;
-        EXPECT_EQ(form.ready->text(), "<Ready>") << owned;
-        EXPECT_EQ(form.window.windowTitle(), "Title") << owned; // the root itself is not walked
+            ReplaceChildControls(&lex_, &form.Window, "1252", "0", nullptr, false, &filter,
+                                 visited);
+        EXPECT_EQ(form.Panel->title(), "Panel") << owned;
+        EXPECT_EQ(form.Ok->text(), "Ok") << owned;
+        EXPECT_EQ(form.Ok->toolTip(), "Hint") << owned;
+        EXPECT_FALSE(visited.contains(form.Ok)) << owned;
+        EXPECT_EQ(form.Ready->text(), "<Ready>") << owned;
+        EXPECT_EQ(form.Window.windowTitle(), "Title") << owned; // the root itself is not walked
     }
 }
 
 TEST_F(WalkTest, FontsChangeOnlyWhenAskedAndGiven) {
     const TLexFont font{"Courier", 21, fsBold | fsItalic};
     const struct {
-        bool replaceFont;
-        const TLexFont* font;
-        bool changed;
+        bool ReplaceFont;
+        const TLexFont* Font;
+        bool Changed;
     } cases[] = {{true, &font, true}, {false, &font, false}, {true, nullptr, false}};
     for (const auto& c : cases) {
         TSmallForm form;
-        const QFont before = form.ok->font();
-        ReplaceTree(&lex, &form.window, "1252", "0", c.font, true, true, true, c.replaceFont);
-        for (QWidget* widget : std::initializer_list<QWidget*>{&form.window, form.ok, form.ready}) {
-            EXPECT_EQ(widget->font().pointSize() == 21, c.changed);
-            EXPECT_EQ(widget->font().bold() && widget->font().italic(), c.changed);
-            EXPECT_EQ(widget->font().family() == "Courier", c.changed);
+        const QFont before = form.Ok->font();
+        ReplaceTree(&lex_, &form.Window, "1252", "0", c.Font, true, true, true, c.ReplaceFont);
+        for (QWidget* widget : std::initializer_list<QWidget*>{&form.Window, form.Ok, form.Ready}) {
+            EXPECT_EQ(widget->font().pointSize() == 21, c.Changed);
+            EXPECT_EQ(widget->font().bold() && widget->font().italic(), c.Changed);
+            EXPECT_EQ(widget->font().family() == "Courier", c.Changed);
         }
-        EXPECT_NE(form.dialog->font().pointSize(), 21);
-        if (!c.changed) {
-            EXPECT_EQ(form.ok->font(), before);
+        EXPECT_NE(form.Dialog->font().pointSize(), 21);
+        if (!c.Changed) {
+            EXPECT_EQ(form.Ok->font(), before);
         }
     }
 }
 
 TEST_F(WalkTest, ReplaceFormTakesTheDictionaryByName) {
-    lex.SetLexName("Menus");
+    lex_.SetLexName("Menus");
     TMultiReplaceOption option;
     option.CodePage = "1252";
     option.SeqNo = "0";
     TSmallForm form;
-    ReplaceForm("Nothing", &form.window, option);
-    EXPECT_EQ(form.window.windowTitle(), "Title");
-    EXPECT_TRUE(lex.Asked.empty());
-    ReplaceForm("menus", &form.window, option);
-    EXPECT_EQ(form.window.windowTitle(), "<Title>");
-    EXPECT_EQ(form.ok->text(), "<Ok>");
+    ReplaceForm("Nothing", &form.Window, option);
+    EXPECT_EQ(form.Window.windowTitle(), "Title");
+    EXPECT_TRUE(lex_.Asked.empty());
+    ReplaceForm("menus", &form.Window, option);
+    EXPECT_EQ(form.Window.windowTitle(), "<Title>");
+    EXPECT_EQ(form.Ok->text(), "<Ok>");
 }
 
 // Fails on one key; every other key comes back in brackets.

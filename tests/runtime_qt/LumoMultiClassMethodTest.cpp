@@ -87,7 +87,7 @@ void Apply(TMultiClassMethodStorage& Storage, std::string_view Steps) {
 
 TEST(ClassMethodStorageTest, KeepsTheClassesAsATreeByInheritance) {
     const struct {
-        const char *steps, *tree;
+        const char *Steps, *Tree;
     } cases[] = {
         {"+QWidget +QAbstractButton", "QWidget(QAbstractButton)"},
         // A base registered later gathers the roots deriving from it, in order.
@@ -116,8 +116,8 @@ TEST(ClassMethodStorageTest, KeepsTheClassesAsATreeByInheritance) {
     };
     for (const auto& c : cases) {
         TMultiClassMethodStorage storage;
-        Apply(storage, c.steps);
-        EXPECT_EQ(Render(storage), c.tree) << c.steps;
+        Apply(storage, c.Steps);
+        EXPECT_EQ(Render(storage), c.Tree) << c.Steps;
     }
 }
 
@@ -206,23 +206,23 @@ protected:
     void Handle(QObject* Component) {
         const TClassMethod* method = MultiClassMethodStorage->FindHandler(Component->metaObject());
         ASSERT_NE(method, nullptr);
-        method->Handler(&lex, Component, "1252", "0", nullptr);
+        method->Handler(&lex_, Component, "1252", "0", nullptr);
     }
-    test::TBracketLex& lex = NewLex({"Alpha", "Beta", "Gamma", "Tip", "Status"});
+    test::TBracketLex& lex_ = NewLex({"Alpha", "Beta", "Gamma", "Tip", "Status"});
 };
 
 TEST_F(HandlerTest, TranslateTextLooksUpOnlyWhatIsThere) {
-    EXPECT_EQ(TranslateText(&lex, "", "1252", "0"), "");
-    EXPECT_TRUE(lex.Asked.empty());
-    EXPECT_EQ(TranslateText(&lex, "Alpha", "1252", "0"), "<Alpha>");
-    EXPECT_EQ(TranslateText(&lex, "Alpha", "936", "0"), "Alpha");
+    EXPECT_EQ(TranslateText(&lex_, "", "1252", "0"), "");
+    EXPECT_TRUE(lex_.Asked.empty());
+    EXPECT_EQ(TranslateText(&lex_, "Alpha", "1252", "0"), "<Alpha>");
+    EXPECT_EQ(TranslateText(&lex_, "Alpha", "936", "0"), "Alpha");
     EXPECT_EQ(TranslateText(nullptr, "Alpha", "1252", "0"), "Alpha");
-    EXPECT_EQ(TranslateQString(&lex, QString("Alpha"), "1252", "0"), "<Alpha>");
+    EXPECT_EQ(TranslateQString(&lex_, QString("Alpha"), "1252", "0"), "<Alpha>");
     // Not a key of any lexicon for this process: no look-up, no failure.
-    lex.Asked.clear();
-    EXPECT_EQ(TranslateQString(&lex, QString::fromUtf8("Alpha \u2192"), "1252", "0"),
+    lex_.Asked.clear();
+    EXPECT_EQ(TranslateQString(&lex_, QString::fromUtf8("Alpha \u2192"), "1252", "0"),
               QString::fromUtf8("Alpha \u2192"));
-    EXPECT_TRUE(lex.Asked.empty());
+    EXPECT_TRUE(lex_.Asked.empty());
 }
 
 TEST_F(HandlerTest, CaptionsOfSingleTextControls) {
@@ -280,7 +280,7 @@ TEST_F(HandlerTest, ItemsOfListsCombosAndTabs) {
     Handle(pages.tabBar());
     EXPECT_EQ(pages.tabText(0), "<Beta>");
     EXPECT_EQ(pages.tabText(1), "<Gamma>");
-    EXPECT_EQ(std::count(lex.Asked.begin(), lex.Asked.end(), ""), 0);
+    EXPECT_EQ(std::count(lex_.Asked.begin(), lex_.Asked.end(), ""), 0);
 }
 
 TEST_F(HandlerTest, TreeAndTableTextsWithTheirHeaders) {
@@ -303,11 +303,11 @@ TEST_F(HandlerTest, TreeAndTableTextsWithTheirHeaders) {
     table.setHorizontalHeaderLabels({"Alpha", "Beta"});
     table.setItem(0, 0, new QTableWidgetItem("Gamma"));
     table.setItem(1, 1, new QTableWidgetItem("Beta"));
-    lex.Asked.clear();
+    lex_.Asked.clear();
     Handle(&table);
     Handle(table.horizontalHeader());
     Handle(table.verticalHeader());
-    EXPECT_EQ(lex.Asked, (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Beta"}));
+    EXPECT_EQ(lex_.Asked, (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Beta"}));
     EXPECT_EQ(table.horizontalHeaderItem(1)->text(), "<Beta>");
     EXPECT_EQ(table.item(0, 0)->text(), "<Gamma>");
     EXPECT_EQ(table.item(1, 1)->text(), "<Beta>");

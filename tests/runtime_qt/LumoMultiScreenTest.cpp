@@ -84,25 +84,27 @@ TMultiReplaceOption Option(const char* SeqNo, bool Walks = true) {
 class ScreenEyeTest : public ::testing::Test {
 protected:
     ScreenEyeTest() {
-        auto* lex = new TLumoMultiStreamLex(&owner);
+        auto* lex = new TLumoMultiStreamLex(&owner_);
         lex->SetLexName("Lex_Test");
         TRecordListLexReader reader(test::StandardFields, Records());
         lex->BuildFromReader(reader);
-        eye.DefaultReplaceOption = Option("0");
-        eye.OnBeforeReplace = [this](TLumoMultiScreenEye&, QWidget* Form, bool& Replace) {
-            asked.push_back(Form);
-            Replace = !refuse;
+        eye_.DefaultReplaceOption = Option("0");
+        eye_.OnBeforeReplace = [this](TLumoMultiScreenEye&, QWidget* Form, bool& Replace) {
+            asked_.push_back(Form);
+            Replace = !refuse_;
         };
-        eye.OnAfterReplace = [this](TLumoMultiScreenEye&, QWidget* Form) { told.push_back(Form); };
-        eye.StartWatching();
+        eye_.OnAfterReplace = [this](TLumoMultiScreenEye&, QWidget* Form) {
+            told_.push_back(Form);
+        };
+        eye_.StartWatching();
     }
 
     // A datum for the class with one form item of the given name.
     TMultiReplaceForm& AddForm(const char* ClassName, const char* FormName,
                                const TMultiReplaceOption& ReplaceOption) {
-        TMultiReplaceDatum* datum = eye.ReplaceData.FindFormClass(ClassName);
+        TMultiReplaceDatum* datum = eye_.ReplaceData.FindFormClass(ClassName);
         if (!datum) {
-            datum = &eye.ReplaceData.Add();
+            datum = &eye_.ReplaceData.Add();
             datum->SetFormClassName(ClassName);
         }
         TMultiReplaceForm& item = datum->ReplaceForms.Add();
@@ -112,16 +114,16 @@ protected:
     }
 
     void Activate(QWidget* Form) {
-        screen.SetActiveForm(nullptr);
-        screen.SetActiveForm(Form);
+        screen_.SetActiveForm(nullptr);
+        screen_.SetActiveForm(Form);
     }
 
-    QtRuntimeModules modules;
-    TComponent owner;
-    TScreen screen;
-    TLumoMultiScreenEye eye{nullptr, &screen};
-    bool refuse = false;
-    std::vector<QWidget*> asked, told;
+    QtRuntimeModules modules_;
+    TComponent owner_;
+    TScreen screen_;
+    TLumoMultiScreenEye eye_{nullptr, &screen_};
+    bool refuse_ = false;
+    std::vector<QWidget*> asked_, told_;
 };
 
 TEST_F(ScreenEyeTest, TranslatesAFormOnceInItsLife) {
@@ -130,20 +132,20 @@ TEST_F(ScreenEyeTest, TranslatesAFormOnceInItsLife) {
     Activate(about.get());
     EXPECT_EQ(about->windowTitle(), "About#0");
     EXPECT_EQ(about->Label_Title->text(), "About#0");
-    EXPECT_EQ(told, std::vector<QWidget*>{about.get()});
+    EXPECT_EQ(told_, std::vector<QWidget*>{about.get()});
 
     about->Label_Title->setText("About");
     Activate(about.get());
-    eye.TranslateForm(about.get());
+    eye_.TranslateForm(about.get());
     EXPECT_EQ(about->Label_Title->text(), "About");
-    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(told_.size(), 1u);
 
     about.reset();
     about = std::make_unique<TFormAbout>(); // may well reuse the address
-    EXPECT_FALSE(eye.Replaced(about.get()));
+    EXPECT_FALSE(eye_.Replaced(about.get()));
     Activate(about.get());
     EXPECT_EQ(about->Label_Title->text(), "About#0");
-    EXPECT_EQ(told.size(), 2u);
+    EXPECT_EQ(told_.size(), 2u);
 }
 
 TEST_F(ScreenEyeTest, FormItemByNameThenSelfThenDefault) {
@@ -151,10 +153,10 @@ TEST_F(ScreenEyeTest, FormItemByNameThenSelfThenDefault) {
     AddForm("TFormAbout", "aboutbox", Option("0", true)).ReplaceOption.SeqNo = "0";
     AddForm("TFormMain", "SomeOtherMain", Option("1"));
     const struct {
-        const char* formName;
-        bool main;
-        bool replaceNotRegister;
-        const char* title; // after one activation
+        const char* FormName;
+        bool Main;
+        bool ReplaceNotRegister;
+        const char* Title; // after one activation
     } cases[] = {
         {"AboutBox", false, true, "About#0"}, // its own item, name ignoring case
         {"Another", false, true, "About#1"},  // the class's Self item
@@ -163,47 +165,47 @@ TEST_F(ScreenEyeTest, FormItemByNameThenSelfThenDefault) {
         {"Main", true, false, "Main"},        // ... or left alone
     };
     for (const auto& c : cases) {
-        eye.ReplaceNotRegister = c.replaceNotRegister;
+        eye_.ReplaceNotRegister = c.ReplaceNotRegister;
         std::unique_ptr<QWidget> form;
-        if (c.main)
+        if (c.Main)
             form = std::make_unique<TFormMain>();
         else
             form = std::make_unique<TFormAbout>();
-        form->setObjectName(c.formName);
+        form->setObjectName(c.FormName);
         Activate(form.get());
-        EXPECT_EQ(form->windowTitle().toStdString(), c.title) << c.formName;
+        EXPECT_EQ(form->windowTitle().toStdString(), c.Title) << c.FormName;
     }
 }
 
 TEST_F(ScreenEyeTest, WithoutSettingsOnlyWhenAskedUnlessReplaceNotRegister) {
-    eye.ReplaceNotRegister = false;
+    eye_.ReplaceNotRegister = false;
     TFormAbout about;
     Activate(&about);
     EXPECT_EQ(about.windowTitle(), "About");
-    EXPECT_TRUE(asked.empty()); // not even asked
-    EXPECT_FALSE(eye.Replaced(&about));
+    EXPECT_TRUE(asked_.empty()); // not even asked
+    EXPECT_FALSE(eye_.Replaced(&about));
 
-    eye.TranslateForm(&about);
+    eye_.TranslateForm(&about);
     EXPECT_EQ(about.windowTitle(), "About#0");
     EXPECT_EQ(about.BitBtn_OK->text(), "OK#0");
-    EXPECT_EQ(asked.size(), 1u);
-    EXPECT_TRUE(eye.Replaced(&about));
+    EXPECT_EQ(asked_.size(), 1u);
+    EXPECT_TRUE(eye_.Replaced(&about));
 }
 
 TEST_F(ScreenEyeTest, RefusedFormIsTriedAgain) {
     AddForm("TFormAbout", "Self", Option("0"));
     TFormAbout about;
-    refuse = true;
+    refuse_ = true;
     Activate(&about);
     EXPECT_EQ(about.windowTitle(), "About");
-    EXPECT_EQ(asked.size(), 1u);
-    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(asked_.size(), 1u);
+    EXPECT_TRUE(told_.empty());
 
-    refuse = false;
+    refuse_ = false;
     Activate(&about);
     EXPECT_EQ(about.windowTitle(), "About#0");
-    EXPECT_EQ(asked.size(), 2u);
-    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(asked_.size(), 2u);
+    EXPECT_EQ(told_.size(), 1u);
 }
 
 TEST_F(ScreenEyeTest, MissingDictionaryCountsAsDoneAndAFailingOneDoesNot) {
@@ -213,19 +215,19 @@ TEST_F(ScreenEyeTest, MissingDictionaryCountsAsDoneAndAFailingOneDoesNot) {
     TFormAbout about;
     Activate(&about);
     EXPECT_EQ(about.windowTitle(), "About");
-    EXPECT_TRUE(eye.Replaced(&about));
+    EXPECT_TRUE(eye_.Replaced(&about));
 
     // A dictionary whose build fails: the error reaches the caller, the form
     // is not entered, and the next attempt fails the same way.
-    auto* broken = new TLumoMultiStreamLex(&owner);
+    auto* broken = new TLumoMultiStreamLex(&owner_);
     broken->SetLexName("Lex_Broken");
     broken->LexReaderID = "NoSuchReader";
-    eye.DefaultReplaceOption.LexName = "Lex_Broken";
+    eye_.DefaultReplaceOption.LexName = "Lex_Broken";
     TFormMain main;
     for (int attempt = 0; attempt < 2; ++attempt)
-        EXPECT_THROW(eye.TranslateForm(&main), Exception);
-    EXPECT_FALSE(eye.Replaced(&main));
-    EXPECT_EQ(told.size(), 1u);
+        EXPECT_THROW(eye_.TranslateForm(&main), Exception);
+    EXPECT_FALSE(eye_.Replaced(&main));
+    EXPECT_EQ(told_.size(), 1u);
 }
 
 TEST_F(ScreenEyeTest, ExcludedComponentsKeepTheirTextsWithEverythingBelow) {
@@ -257,18 +259,18 @@ TEST_F(ScreenEyeTest, ComponentSettingsComeFirstAndAreNotOverridden) {
     item.ReplaceComs.Add().SetComName("Button_Open");
     item.ReplaceComs[1].ReplaceOption = Option("1");
     const struct {
-        const char* excluded;
-        const char *group, *open;
+        const char* Excluded;
+        const char *Group, *Open;
     } cases[] = {{"", "File#0", "Open#1"}, {"GroupBox_Links", "File", "Open"}};
     for (const auto& c : cases) {
         item.UnReplaceComs.Clear();
-        item.UnReplaceComs.Add(c.excluded);
+        item.UnReplaceComs.Add(c.Excluded);
         TFormAbout second;
         Activate(&second);
         EXPECT_EQ(second.Label_Title->text(), "About#0");
         EXPECT_EQ(second.BitBtn_OK->text(), "OK#1");
-        EXPECT_EQ(second.GroupBox_Links->title().toStdString(), c.group);
-        EXPECT_EQ(second.Button_Open->text().toStdString(), c.open);
+        EXPECT_EQ(second.GroupBox_Links->title().toStdString(), c.Group);
+        EXPECT_EQ(second.Button_Open->text().toStdString(), c.Open);
     }
 }
 
@@ -297,8 +299,8 @@ TEST_F(ScreenEyeTest, WatchingChainsToThePreviousHandlerAndGivesItBack) {
     EXPECT_EQ(calls, 4);
     EXPECT_EQ(later.windowTitle(), "About");
 
-    eye.StopWatching();
-    EXPECT_FALSE(screen.OnActiveFormChange);
+    eye_.StopWatching();
+    EXPECT_FALSE(screen_.OnActiveFormChange);
     Activate(&later);
     EXPECT_EQ(later.windowTitle(), "About");
 }
@@ -320,7 +322,7 @@ TEST_F(ScreenEyeTest, FollowsQtWindowActivation) {
     EXPECT_EQ(main.windowTitle(), "Main#1");
 
     // A failure cannot travel through Qt's event loop: it is shown instead.
-    auto* broken = new TLumoMultiStreamLex(&owner);
+    auto* broken = new TLumoMultiStreamLex(&owner_);
     broken->SetLexName("Lex_Broken");
     broken->LexReaderID = "NoSuchReader";
     live.DefaultReplaceOption.LexName = "Lex_Broken";
@@ -362,18 +364,18 @@ TEST(MultiReplaceDataTest, NamesAreUniqueIgnoringCase) {
     ok.SetComName("BitBtn_OK");
     TMultiReplaceCom2& second = form.ReplaceComs.Add();
     const struct {
-        const char* name;
-        const char* message;
+        const char* Name;
+        const char* Message;
     } refused[] = {
         {"CheckListBox_Lang", "component: \"CheckListBox_Lang\" already added in unreplace list."},
         {"bitbtn_ok", "component: \"bitbtn_ok\" already added."},
     };
     for (const auto& c : refused) {
         try {
-            second.SetComName(c.name);
-            ADD_FAILURE() << c.name;
+            second.SetComName(c.Name);
+            ADD_FAILURE() << c.Name;
         } catch (const Exception& error) {
-            EXPECT_STREQ(error.what(), c.message);
+            EXPECT_STREQ(error.what(), c.Message);
         }
         EXPECT_EQ(second.ComName(), "");
     }

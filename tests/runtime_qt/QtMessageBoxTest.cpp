@@ -18,8 +18,8 @@ const bool ForcedCodePage = [] { return setenv("LEXMANAGER_CODEPAGE", "1252", 1)
 
 TEST(QtMessageBoxLayoutTest, ButtonsFollowTheKindInTheirClassicOrder) {
     const struct {
-        unsigned kind;
-        std::vector<int> results;
+        unsigned Kind;
+        std::vector<int> Results;
     } cases[] = {
         {MB_OK, {IDOK}},
         {MB_OKCANCEL, {IDOK, IDCANCEL}},
@@ -31,14 +31,14 @@ TEST(QtMessageBoxLayoutTest, ButtonsFollowTheKindInTheirClassicOrder) {
     };
     for (const auto& c : cases) {
         std::vector<int> results;
-        const QMessageBox::StandardButtons buttons = QtMessageBoxLayout(c.kind).Buttons;
+        const QMessageBox::StandardButtons buttons = QtMessageBoxLayout(c.Kind).Buttons;
         for (unsigned bit = 1; bit != 0; bit <<= 1)
             if (buttons & bit)
                 results.push_back(MessageBoxResultOf(QMessageBox::StandardButton(bit)));
         std::sort(results.begin(), results.end());
-        std::vector<int> expected = c.results;
+        std::vector<int> expected = c.Results;
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(results, expected) << "kind " << c.kind;
+        EXPECT_EQ(results, expected) << "kind " << c.Kind;
     }
 }
 
@@ -57,8 +57,8 @@ TEST(QtMessageBoxLayoutTest, DefaultButtonIsTheDefaultAnswerForEveryKindAndDefau
 
 TEST(QtMessageBoxLayoutTest, IconFollowsTheIconBits) {
     const struct {
-        unsigned flags;
-        QMessageBox::Icon icon;
+        unsigned Flags;
+        QMessageBox::Icon Icon;
     } cases[] = {
         {MB_OK, QMessageBox::NoIcon},
         {MB_OK | MB_ICONERROR, QMessageBox::Critical},
@@ -68,7 +68,7 @@ TEST(QtMessageBoxLayoutTest, IconFollowsTheIconBits) {
         {MB_OK | 0x50, QMessageBox::NoIcon},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(QtMessageBoxLayout(c.flags).Icon, c.icon) << std::hex << c.flags;
+        EXPECT_EQ(QtMessageBoxLayout(c.Flags).Icon, c.Icon) << std::hex << c.Flags;
 }
 
 // Runs Act on the message box once it is up.
@@ -89,9 +89,9 @@ TEST(QtMessageBoxTest, ShowsAModalBoxOwnedByTheOwnerAndAnswersTheButtonPressed) 
     QWidget owner;
     owner.show();
     const struct {
-        unsigned flags;
-        QMessageBox::StandardButton press; // NoButton: press Escape
-        int answer;
+        unsigned Flags;
+        QMessageBox::StandardButton Press; // NoButton: press Escape
+        int Answer;
     } cases[] = {
         {MB_YESNOCANCEL | MB_ICONQUESTION, QMessageBox::No, IDNO},
         {MB_ABORTRETRYIGNORE | MB_ICONERROR, QMessageBox::Ignore, IDIGNORE},
@@ -101,38 +101,38 @@ TEST(QtMessageBoxTest, ShowsAModalBoxOwnedByTheOwnerAndAnswersTheButtonPressed) 
         {MB_YESNO, QMessageBox::NoButton, IDNO}, // closing a Yes/No box never agrees
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.flags);
+        SCOPED_TRACE(c.Flags);
         QString text, title;
         QWidget* parent = nullptr;
         Qt::TextFormat format = Qt::AutoText;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-        WhenBoxShows([&](QMessageBox& box) {
-            text = box.text();
-            title = box.windowTitle();
-            parent = box.parentWidget();
-            format = box.textFormat();
-            defaultButton = box.standardButton(box.defaultButton());
-            if (c.press == QMessageBox::NoButton)
-                QTest::keyClick(&box, Qt::Key_Escape);
+        WhenBoxShows([&](QMessageBox& Box) {
+            text = Box.text();
+            title = Box.windowTitle();
+            parent = Box.parentWidget();
+            format = Box.textFormat();
+            defaultButton = Box.standardButton(Box.defaultButton());
+            if (c.Press == QMessageBox::NoButton)
+                QTest::keyClick(&Box, Qt::Key_Escape);
             else
-                box.button(c.press)->click();
+                Box.button(c.Press)->click();
         });
-        EXPECT_EQ(QtMessageBox(&owner, "caf\xE9 <b>x</b> & y", "Confirm\xA0!", c.flags), c.answer);
+        EXPECT_EQ(QtMessageBox(&owner, "caf\xE9 <b>x</b> & y", "Confirm\xA0!", c.Flags), c.Answer);
         EXPECT_EQ(text, QString::fromUtf8("caf\u00E9 <b>x</b> & y"));
         EXPECT_EQ(title, QString::fromUtf8("Confirm\u00A0!"));
         EXPECT_EQ(format, Qt::PlainText);
         EXPECT_EQ(parent, &owner);
-        EXPECT_EQ(defaultButton, QtMessageBoxLayout(c.flags).DefaultButton);
+        EXPECT_EQ(defaultButton, QtMessageBoxLayout(c.Flags).DefaultButton);
     }
 }
 
 // Values of several code pages reach the box as UTF-8.
 TEST(QtMessageBoxTest, Utf8TextIsShownAsItIs) {
     QString text, title;
-    WhenBoxShows([&](QMessageBox& box) {
-        text = box.text();
-        title = box.windowTitle();
-        box.button(QMessageBox::Ok)->click();
+    WhenBoxShows([&](QMessageBox& Box) {
+        text = Box.text();
+        title = Box.windowTitle();
+        Box.button(QMessageBox::Ok)->click();
     });
     EXPECT_EQ(QtMessageBox(nullptr, "caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87",
                            "\xE7\xA2\xBA\xE8\xAA\x8D", MB_OK | MB_UTF8TEXT),
@@ -143,7 +143,7 @@ TEST(QtMessageBoxTest, Utf8TextIsShownAsItIs) {
 
 TEST(QtMessageBoxTest, InstalledHookShowsEveryPlatformMessageBox) {
     InstallQtMessageBoxHook();
-    WhenBoxShows([](QMessageBox& box) { box.button(QMessageBox::Retry)->click(); });
+    WhenBoxShows([](QMessageBox& Box) { Box.button(QMessageBox::Retry)->click(); });
     EXPECT_EQ(ShowMessageBox(nullptr, "Disk busy", "Error", MB_RETRYCANCEL), IDRETRY);
     SetMessageBoxHook({});
 }

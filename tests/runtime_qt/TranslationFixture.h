@@ -48,10 +48,10 @@ private:
 class TranslationTest : public ::testing::Test {
 protected:
     TBracketLex& NewLex(std::vector<std::string> Keys) {
-        return *new TBracketLex(std::move(Keys), &owner);
+        return *new TBracketLex(std::move(Keys), &owner_);
     }
-    QtRuntimeModules modules;
-    TComponent owner;
+    QtRuntimeModules modules_;
+    TComponent owner_;
 };
 
 } // namespace lex::test
