@@ -18,7 +18,7 @@ class TLexKeyTable {
 public:
     size_t Size() const { return entries_.size(); }
     void Reserve(size_t count) {
-        entries_.reserve(count);
+        if (count > entries_.capacity()) entries_.reserve(std::max(count, 2 * entries_.capacity()));
         if (slots_.size() < 2 * count) Rehash(2 * count);
     }
 
