@@ -262,11 +262,11 @@ std::string_view TTreeArena::Copy(std::string_view Text) {
 }
 
 void* TTreeArena::Allocate(size_t Size, size_t Align) {
-    constexpr size_t BlockSize = size_t{1} << 20;
+    constexpr size_t BlockSize = size_t{4} << 20; // two huge pages
     size_t pad = -reinterpret_cast<uintptr_t>(next_) & (Align - 1);
     if (pad + Size > left_) {
         left_ = std::max(BlockSize, Size + Align);
-        next_ = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(left_)).get();
+        next_ = blocks_.emplace_back(static_cast<char*>(AllocateLarge(left_))).get();
         pad = -reinterpret_cast<uintptr_t>(next_) & (Align - 1);
     }
     void* memory = next_ + pad;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "editor/EditorStyle.h"
+#include "runtime/HashList.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace lex {
@@ -20,23 +23,32 @@ struct TLexNode {
     std::string_view ParentKey;
 };
 
-// Objects made a block at a time and never moved: a million nodes cost a few
-// hundred allocations, and their addresses stay valid until Clear.
+// Frees what AllocateLarge gave.
+struct TFreeLarge {
+    void operator()(void* Block) const { std::free(Block); }
+};
+
+// Objects made a huge page at a time and never moved: a million nodes cost a
+// few dozen allocations and page faults, and their addresses stay valid
+// until Clear.
 template <typename Type>
 class TBlockPool {
+    static_assert(std::is_trivially_destructible_v<Type>);
+
 public:
     Type* Add() {
         if (used_ == BlockCount) {
-            blocks_.push_back(std::make_unique<Type[]>(BlockCount));
+            blocks_.emplace_back(static_cast<Type*>(AllocateLarge(BlockCount * sizeof(Type))));
+            std::uninitialized_value_construct_n(blocks_.back().get(), BlockCount);
             used_ = 0;
         }
-        return &blocks_.back()[used_++];
+        return &blocks_.back().get()[used_++];
     }
     template <typename Visit>
     void ForEach(Visit VisitOne) {
         for (size_t b = 0; b < blocks_.size(); ++b)
             for (size_t i = 0, n = b + 1 < blocks_.size() ? BlockCount : used_; i < n; ++i)
-                VisitOne(blocks_[b][i]);
+                VisitOne(blocks_[b].get()[i]);
     }
     void Clear() {
         blocks_.clear();
@@ -44,8 +56,8 @@ public:
     }
 
 private:
-    static constexpr size_t BlockCount = 4096;
-    std::vector<std::unique_ptr<Type[]>> blocks_;
+    static constexpr size_t BlockCount = (size_t{2} << 20) / sizeof(Type);
+    std::vector<std::unique_ptr<Type, TFreeLarge>> blocks_;
     size_t used_ = BlockCount;
 };
 
@@ -102,7 +114,7 @@ public:
 private:
     void* Allocate(size_t Size, size_t Align);
 
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<std::unique_ptr<char, TFreeLarge>> blocks_;
     char* next_ = nullptr;
     size_t left_ = 0;
 };

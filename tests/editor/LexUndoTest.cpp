@@ -60,9 +60,8 @@ public:
             EXPECT_EQ(doc.FindNodeByKey(doc.Key(node)), node) << doc.Key(node);
             keys.emplace(doc.Key(node));
         }
-        for (const char* key : {"File", "Open", "Close", "Datei", "LexKey1", "Menu"}) {
-            if (!keys.contains(key)) EXPECT_EQ(doc.FindNodeByKey(key), nullptr) << key;
-        }
+        for (const char* key : {"File", "Open", "Close", "Datei", "LexKey1", "Menu"})
+            EXPECT_TRUE(keys.contains(key) || !doc.FindNodeByKey(key)) << key;
     }
 
     TLexDocument doc;
