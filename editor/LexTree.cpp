@@ -262,10 +262,10 @@ std::string_view TTreeArena::Copy(std::string_view Text) {
 }
 
 void* TTreeArena::Allocate(size_t Size, size_t Align) {
-    constexpr size_t BlockSize = size_t{4} << 20; // two huge pages
+    constexpr size_t blockSize = size_t{4} << 20; // two huge pages
     size_t pad = -reinterpret_cast<uintptr_t>(next_) & (Align - 1);
     if (pad + Size > left_) {
-        left_ = std::max(BlockSize, Size + Align);
+        left_ = std::max(blockSize, Size + Align);
         next_ = blocks_.emplace_back(static_cast<char*>(AllocateLarge(left_))).get();
         pad = -reinterpret_cast<uintptr_t>(next_) & (Align - 1);
     }

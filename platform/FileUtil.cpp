@@ -159,10 +159,10 @@ namespace {
 // hundred megabytes then faults in fifty times rather than twenty-five
 // thousand, which was a third of reading it. Only a hint.
 void AdviseHugePages(char* Buffer, size_t Size) {
-    constexpr uintptr_t Page = 4096;
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(Buffer) + Page - 1) & ~(Page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(Buffer) + Size) & ~(Page - 1);
-    if (end > first + (Page << 9))
+    constexpr uintptr_t page = 4096;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(Buffer) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(Buffer) + Size) & ~(page - 1);
+    if (end > first + (page << 9))
         ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 } // namespace
