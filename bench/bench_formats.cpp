@@ -1,16 +1,24 @@
-// Reading and writing a million-record lexicon in each file format, against
-// memcpy of the same number of bytes.
+// Reading and writing a million-record lexicon in each file format, and
+// converting its files as lextool convert does, against memcpy of the same
+// number of bytes.
 
 #include "LexiconGenerator.h"
 #include "RatioReporter.h"
+#include "platform/FileUtil.h"
 #include "platform/Streams.h"
 #include "runtime/BinaryLexFormat.h"
+#include "runtime/LexFiles.h"
+#include "runtime/RuntimeModules.h"
 #include "runtime/TextLexFormat.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,6 +114,41 @@ void BM_Memcpy(benchmark::State& State, const Format& F) {
     SetBytes(State, F);
 }
 
+// A file to another format's file through the page cache: read, checked for
+// damage, decoded, written and renamed into place, as lextool convert does.
+// The bytes counted are the input file's.
+void BM_Convert(benchmark::State& State, const std::string& From, const std::string& To) {
+    for (auto _ : State) {
+        std::string bytes = lex::ReadFileBytes(From);
+        const lex::TLexFormat& format = lex::LexFormatOf(From);
+        if (!lex::LexFileDamage(bytes, format).empty()) State.SkipWithError("damaged input");
+        const auto reader = format.ReaderClass(std::move(bytes));
+        lex::WriteLexFile(*reader, To);
+    }
+    State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(From)));
+}
+
+struct Conversion {
+    const char* Name;
+    std::string From, To;
+};
+std::vector<Conversion> Conversions;
+
+void PrintConversions(const lexbench::RatioReporter& R) {
+    R.Print("\nlextool convert, file to file (GB = 10^9 bytes of input)\n");
+    R.Print("%-12s %8s %9s  goal\n", "conversion", "GB/s", "x memcpy");
+    for (const Conversion& c : Conversions) {
+        const lexbench::RunFigures* run = R.Find(c.Name);
+        const double gbps = run ? run->BytesPerSecond / 1e9 : 0.0;
+        // The memcpy of the format read, of the same bytes.
+        const std::string memcpy =
+            std::string("memcpy/") + (c.From.ends_with(".lxb") ? "binary" : "csv");
+        R.Print("%-12s %8.2f %9.1f  >= 0.5 %s\n", c.Name, gbps, R.TimeRatio(c.Name, memcpy),
+                lexbench::GoalMark(gbps >= 0.5));
+    }
+}
+
 void PrintTable(const lexbench::RatioReporter& R) {
     R.Print("\nLexicon formats, %zu records (MB = 10^6 bytes; x memcpy = time over that of a "
             "memcpy of as many bytes)\n",
@@ -124,17 +167,31 @@ void PrintTable(const lexbench::RatioReporter& R) {
                 R.TimeRatio(Name("write", f), Name("memcpy", f)), WriteGoalMBps,
                 lexbench::GoalMark(write >= WriteGoalMBps));
     }
+    PrintConversions(R);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const lex::RuntimeModules modules;
     const GeneratedLexicon lexicon(lexbench::DefaultRecordCount);
     for (Format& f : Formats) {
         GeneratedLexReader reader(lexicon);
         lex::StringOutputStream stream(f.File);
         f.Write(reader, stream);
     }
+    char folder[] = "/tmp/bench_formats.XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    const std::string dir = folder;
+    std::ofstream(dir + "/in.lxb", std::ios::binary) << Formats[0].File;
+    std::ofstream(dir + "/in.lxc", std::ios::binary) << Formats[1].File;
+    Conversions = {{"convert/lxc-lxb", dir + "/in.lxc", dir + "/out.lxb"},
+                   {"convert/lxb-lxc", dir + "/in.lxb", dir + "/out.lxc"},
+                   {"convert/lxc-lxc", dir + "/in.lxc", dir + "/out.lxc"}};
+    for (const Conversion& c : Conversions)
+        benchmark::RegisterBenchmark(c.Name, BM_Convert, c.From, c.To)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
     for (const Format& f : Formats) {
         benchmark::RegisterBenchmark(Name("read", f).c_str(), BM_Read, std::cref(f), lexicon.Size())
             ->Unit(benchmark::kMillisecond)
@@ -147,5 +204,7 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);
     }
-    return lexbench::RunBenchmarks(argc, argv, PrintTable);
+    const int result = lexbench::RunBenchmarks(argc, argv, PrintTable);
+    std::filesystem::remove_all(dir);
+    return result;
 }

@@ -86,8 +86,9 @@ void TLexDocument::Clear() {
     const TUnrecorded unrecorded(*this);
     const TLexTreeUpdate update(FTree);
     FBand936 = FBand950 = nullptr;
-    for (TTreeNode* node = FTree.FirstNode(); node; node = node->NextSibling())
-        FreeNodeData(node);
+    // The steps that held detached nodes went with the history.
+    nodeData_.Clear();
+    freeNodeData_.clear();
     hits_.Assign({});
     FTree.Clear();
     while (FTree.BandCount() > 1)
@@ -100,7 +101,7 @@ void TLexDocument::Clear() {
 void TLexDocument::FreeNodeData(TTreeNode* Node) {
     for (TTreeNode* n = Node; n; n = TLexTree::NextInTreeOrder(n, Node)) {
         if (n->Data) {
-            n->Data->ParentKey.clear();
+            n->Data->ParentKey = {};
             freeNodeData_.push_back(n->Data);
             n->Data = nullptr;
         }
@@ -245,12 +246,12 @@ TTreeNode* TLexDocument::CreateNode(TTreeNode* Parent, std::string_view Key,
     node->SelectedIndex = NodeSelectedImage;
     FTree.SetValue(node, 0, Key);
     if (freeNodeData_.empty()) {
-        node->Data = &nodeData_.emplace_back();
+        node->Data = nodeData_.Add();
     } else {
         node->Data = freeNodeData_.back();
         freeNodeData_.pop_back();
     }
-    *node->Data = TLexNode{std::string(ParentKey)};
+    *node->Data = TLexNode{FTree.Keep(ParentKey)};
     return node;
 }
 
@@ -305,11 +306,7 @@ void TLexDocument::SetNodeValue(TTreeNode* Node, int ColumnIndex, std::string_vi
 }
 
 std::string TLexDocument::NewNodeKey() const {
-    // One pass lists every key; asking FindNodeByKey per candidate would walk
-    // the tree once for each "LexKey<n>" already taken.
-    TLexKeyList keys(FTree, options_.CaseSensitive);
-    for (TTreeNode* node = FTree.FirstNode(); node; node = TLexTree::NextInTreeOrder(node))
-        keys.Insert(Key(node), node);
+    TLexKeyList& keys = KeyIndex();
     for (int n = 1;; ++n) {
         std::string key = "LexKey" + std::to_string(n);
         if (!keys.Find(key)) return key;
@@ -317,9 +314,18 @@ std::string TLexDocument::NewNodeKey() const {
 }
 
 TTreeNode* TLexDocument::FindNodeByKey(std::string_view Key) const {
+    return KeyIndex().Find(Key);
+}
+
+TLexKeyList& TLexDocument::KeyIndex() const {
+    if (keyIndex_ && keyIndexGeneration_ == FTree.KeyGeneration()) return *keyIndex_;
+    // In tree order, so that of equal keys the first node is found.
+    keyIndex_ = std::make_unique<TLexKeyList>(FTree, options_.CaseSensitive);
+    keyIndex_->Reserve(static_cast<size_t>(FNodeCount));
     for (TTreeNode* node = FTree.FirstNode(); node; node = TLexTree::NextInTreeOrder(node))
-        if (CompareLexText(this->Key(node), Key) == 0) return node;
-    return nullptr;
+        keyIndex_->Insert(Key(node), node);
+    KeyIndexFollowed();
+    return *keyIndex_;
 }
 
 void TLexDocument::DeleteNodes() {

@@ -7,7 +7,7 @@
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
 
-#include <deque>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +16,8 @@
 #include <vector>
 
 namespace lex {
+
+class TLexKeyList;
 
 // What the editor reads of the application's options.
 struct TLexEditorOptions {
@@ -201,6 +203,12 @@ public:
     void SetNodeValue(TTreeNode* Node, int ColumnIndex, std::string_view Text);
     std::string NewNodeKey() const;
     TTreeNode* FindNodeByKey(std::string_view Key) const;
+    // Every node under its key, for lookups and merges: a merge looks up
+    // what it brings rather than listing the whole tree. Made again when the
+    // tree's keys changed behind it; a job that lists its own new nodes in
+    // it says so with KeyIndexFollowed.
+    TLexKeyList& KeyIndex() const;
+    void KeyIndexFollowed() const { keyIndexGeneration_ = FTree.KeyGeneration(); }
     void DeleteNodes();
     // How many keys DeleteNodes takes: the selected nodes' subtrees (or the
     // focused node's), each node counted once.
@@ -259,8 +267,10 @@ private:
     TLexTree FTree;
     TTranslationCounter translationCounter_{FTree};
     // The nodes' records, pooled: a million nodes cost no million allocations.
-    std::deque<TLexNode> nodeData_;
+    TBlockPool<TLexNode> nodeData_;
     std::vector<TLexNode*> freeNodeData_;
+    mutable std::unique_ptr<TLexKeyList> keyIndex_;
+    mutable uint64_t keyIndexGeneration_ = 0;
     ILexUndoHistory* history_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "editor/LexTree.h"
 #include "platform/TextCompare.h"
+#include "runtime/HashList.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,7 +19,7 @@ class TLexKeyTable {
 public:
     size_t Size() const { return entries_.size(); }
     void Reserve(size_t count) {
-        entries_.reserve(count);
+        if (count > entries_.capacity()) entries_.reserve(std::max(count, 2 * entries_.capacity()));
         if (slots_.size() < 2 * count) Rehash(2 * count);
     }
 
@@ -103,9 +104,10 @@ private:
             Place(i);
     }
 
-    std::vector<Entry> entries_;
-    std::string arena_;
-    std::vector<uint32_t> slots_; // entry number + 1; 0 is empty
+    // On huge pages: a million keys fault their memory in a few dozen times.
+    std::vector<Entry, THugePageAllocator<Entry>> entries_;
+    std::basic_string<char, std::char_traits<char>, THugePageAllocator<char>> arena_;
+    std::vector<uint32_t, THugePageAllocator<uint32_t>> slots_; // entry number + 1; 0 is empty
 };
 
 // A sorted text list of the document: every node under its key, compared the

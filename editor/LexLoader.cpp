@@ -57,23 +57,21 @@ private:
     std::deque<Entry> entries_; // stable addresses
 };
 
-// One load or merge: the keys and bands met so far, and the overwrite
-// question's answer, remembered for the run (OverwriteAll stops the asking).
+// One load or merge: the keys (the document's index, which the run keeps
+// right) and bands met so far, and the overwrite question's answer,
+// remembered for the run (OverwriteAll stops the asking).
 class TRecordLoader {
 public:
     TRecordLoader(TLexDocument& Document, const TOverwriteAnswerer& Answer)
-        : document_(Document), tree_(Document.Tree()), answer_(Answer),
-          keys_(tree_, Document.Options().CaseSensitive), bands_(Document) {}
+        : document_(Document), tree_(Document.Tree()), answer_(Answer), keys_(Document.KeyIndex()),
+          bands_(Document), listed_(keys_.Size()) {}
 
-    // What a merge starts from: the document's keys and bands.
-    void ListDocument() {
-        for (TTreeNode* node = tree_.FirstNode(); node; node = TLexTree::NextInTreeOrder(node))
-            keys_.Insert(document_.Key(node), node);
+    // What a merge starts from besides the keys: the document's bands.
+    void ListBands() {
         for (int i = 1; i < tree_.BandCount(); ++i) {
             TLexBand* band = tree_.Band(i);
             if (!bands_.Find(TLexDocument::BandCodePage(*band))) bands_.Add(band);
         }
-        listed_ = keys_.Size();
     }
     void Load(ILexReader& Reader, const TLexProgressEvent& OnProgress);
 
@@ -88,11 +86,11 @@ private:
     TLexDocument& document_;
     TLexTree& tree_;
     const TOverwriteAnswerer& answer_;
-    TLexKeyList keys_;
+    TLexKeyList& keys_;
     TBandList bands_;
     TBandList::Entry* band_ = nullptr; // of the last record
     bool asking_ = true;
-    size_t listed_ = 0; // the document's keys, listed before the records'
+    const size_t listed_; // the document's keys, listed before the records'
 };
 
 void TRecordLoader::Load(ILexReader& Reader, const TLexProgressEvent& OnProgress) {
@@ -101,7 +99,6 @@ void TRecordLoader::Load(ILexReader& Reader, const TLexProgressEvent& OnProgress
     std::string_view values[5];
     const bool hasCodePage = fields.Index[CodePageIndex] >= 0;
     const bool hasSeqNo = fields.Index[SeqNoIndex] >= 0;
-    keys_.Reserve(keys_.Size() + static_cast<size_t>(Reader.ReservableRecordCount()));
     // Records of one key, and of one language, usually follow each other.
     std::string lastKey;
     TTreeNode* node = nullptr;
@@ -123,6 +120,7 @@ void TRecordLoader::Load(ILexReader& Reader, const TLexProgressEvent& OnProgress
         ReportProgress(OnProgress, LexFraction(Reader.RecNo(), Reader.RecordCount()));
     }
     if (fields.Index[CatalogIndex] >= 0) BuildHierarchy(OnProgress);
+    document_.KeyIndexFollowed();
     for (int i = tree_.BandCount() - 1; i >= 1; --i)
         document_.SpreadBandColumns(tree_.Band(i));
     if (TTreeNode* focused = tree_.FocusedNode()) tree_.MakeVisible(focused);
@@ -161,20 +159,16 @@ bool TRecordLoader::MayWrite(const TLexColumn& Column, TTreeNode* Node, std::str
 }
 
 void TRecordLoader::BuildHierarchy(const TLexProgressEvent& OnProgress) {
-    TLexKeyList createdParents(tree_, document_.Options().CaseSensitive);
     // Many nodes name the same parent: its exact text finds it again
     // without the collator.
     TLexKeyTable parentByText;
     parentByText.Reserve((keys_.Size() - listed_) / 8);
     const auto parentOf = [&](TTreeNode* Node) -> TTreeNode* {
-        const std::string& parentKey = Node->Data->ParentKey;
+        const std::string_view parentKey = Node->Data->ParentKey;
         if (parentKey.empty()) return nullptr;
         TTreeNode* parent = parentByText.Find(parentKey);
         if (!parent) {
-            parent = keys_.Find(parentKey);
-            if (!parent)
-                parent = createdParents.FindOrAdd(parentKey,
-                                                  [&] { return document_.AppendNode(parentKey); });
+            parent = keys_.FindOrAdd(parentKey, [&] { return document_.AppendNode(parentKey); });
             parentByText.Add(parentKey, parent);
         }
         return parent;
@@ -319,7 +313,7 @@ void MergeFromReader(TLexDocument& Document, ILexReader& Reader, const TOverwrit
     const TLexDocument::TUndoScope scope(Document, "Import");
     const TLexTreeUpdate update(Document.Tree());
     TRecordLoader loader(Document, Answer);
-    loader.ListDocument();
+    loader.ListBands();
     loader.Load(Reader, OnProgress);
     Document.MarkModified(true);
 }

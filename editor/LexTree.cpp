@@ -102,9 +102,10 @@ TTreeNode* TLexTree::AddNode(TTreeNode* Parent) {
         freeNodes_.pop_back();
         *node = TTreeNode();
     } else {
-        node = &nodePool_.emplace_back();
+        node = nodePool_.Add();
     }
     Link(node, owner);
+    ++keyGeneration_;
     if (recording_) recording_->changes_.emplace_back(TLexUndoStep::TNodeAdded{node, owner});
     Notify([&](ILexTreeObserver& Observer) { Observer.NodeAdded(node); });
     return node;
@@ -185,6 +186,7 @@ void TLexTree::DetachNode(TTreeNode* Node) {
     if (hadFocus && editing_) CloseEditor();
     Unlink(Node);
     Node->parent_ = nullptr;
+    ++keyGeneration_;
     if (hadFocus) focused_ = nullptr;
     for (TTreeNode* n = Node; n; n = NextInTreeOrder(n, Node)) {
         if (n->selected_) {
@@ -202,6 +204,7 @@ void TLexTree::AttachNode(TTreeNode* Node, TTreeNode* Parent, TTreeNode* After) 
         Observer.NodeAboutToBeAdded(Parent->isRoot_ ? nullptr : Parent, row);
     });
     LinkAfter(Node, Parent, After);
+    ++keyGeneration_;
     Notify([&](ILexTreeObserver& Observer) { Observer.NodeAdded(Node); });
 }
 
@@ -235,8 +238,9 @@ void TLexTree::Clear() {
     const TLexTreeUpdate update(*this);
     root_ = TTreeNode();
     root_.isRoot_ = true;
-    nodePool_.clear();
+    nodePool_.Clear();
     freeNodes_.clear();
+    ++keyGeneration_;
     arena_.Clear();
     focused_ = nullptr;
     selection_.clear();
@@ -258,11 +262,11 @@ std::string_view TTreeArena::Copy(std::string_view Text) {
 }
 
 void* TTreeArena::Allocate(size_t Size, size_t Align) {
-    constexpr size_t BlockSize = size_t{1} << 20;
+    constexpr size_t blockSize = size_t{4} << 20; // two huge pages
     size_t pad = -reinterpret_cast<uintptr_t>(next_) & (Align - 1);
     if (pad + Size > left_) {
-        left_ = std::max(BlockSize, Size + Align);
-        next_ = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(left_)).get();
+        left_ = std::max(blockSize, Size + Align);
+        next_ = blocks_.emplace_back(static_cast<char*>(AllocateLarge(left_))).get();
         pad = -reinterpret_cast<uintptr_t>(next_) & (Align - 1);
     }
     void* memory = next_ + pad;
@@ -300,9 +304,10 @@ void TLexTree::SetValue(TTreeNode* Node, int ColumnIndex, std::string_view Text)
     if (slot >= Node->valueCount_)
         GrowValues(Node, std::max(slot + 1, static_cast<size_t>(nextSlot_)));
     if (recording_)
-        recording_->changes_.emplace_back(TLexUndoStep::TValueChange{
-            Node, columns_[ColumnIndex], std::string(Node->values_[slot]), std::string(copy)});
+        recording_->changes_.emplace_back(
+            TLexUndoStep::TValueChange{Node, columns_[ColumnIndex], Node->values_[slot], copy});
     Node->values_[slot] = copy;
+    if (ColumnIndex == 0) ++keyGeneration_;
     Notify([&](ILexTreeObserver& Observer) { Observer.ValueChanged(Node, ColumnIndex); });
 }
 
@@ -394,9 +399,10 @@ void TLexTree::DeleteColumn(TLexColumn* Column) {
     std::vector<TLexUndoStep::TCell> cells;
     if (recording_) {
         const size_t slot = static_cast<size_t>(Column->slot_);
-        for (TTreeNode& node : nodePool_)
-            if (slot < node.valueCount_ && !node.values_[slot].empty())
-                cells.push_back({&node, std::string(node.values_[slot])});
+        nodePool_.ForEach([&](TTreeNode& Node) {
+            if (slot < Node.valueCount_ && !Node.values_[slot].empty())
+                cells.push_back({&Node, Node.values_[slot]});
+        });
     }
     TLexBand* band = Column->Band;
     const int position = Column->Position();
@@ -410,8 +416,9 @@ std::unique_ptr<TLexColumn> TLexTree::DetachColumn(TLexColumn* Column) {
     const int index = Column->index_;
     const size_t slot = static_cast<size_t>(Column->slot_);
     // The slot may be given to a later column: it must start out empty.
-    for (TTreeNode& node : nodePool_)
-        if (slot < node.valueCount_) node.values_[slot] = NoValue;
+    nodePool_.ForEach([&](TTreeNode& Node) {
+        if (slot < Node.valueCount_) Node.values_[slot] = NoValue;
+    });
     if (editing_ && focusedColumn_ == index) CloseEditor();
     std::erase(Column->Band->columns_, Column);
     std::erase(columns_, Column);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "editor/EditorStyle.h"
+#include "runtime/HashList.h"
 
 #include <cstdint>
-#include <deque>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace lex {
@@ -16,9 +18,47 @@ class TLexTree;
 class TLexUndoStep;
 
 // The editor's per-node record, owned by the editor and reached through the
-// node's data pointer.
+// node's data pointer. The parent key lives in the tree's arena.
 struct TLexNode {
-    std::string ParentKey;
+    std::string_view ParentKey;
+};
+
+// Frees what AllocateLarge gave.
+struct TFreeLarge {
+    void operator()(void* Block) const { std::free(Block); }
+};
+
+// Objects made a huge page at a time and never moved: a million nodes cost a
+// few dozen allocations and page faults, and their addresses stay valid
+// until Clear.
+template <typename Type>
+class TBlockPool {
+    static_assert(std::is_trivially_destructible_v<Type>);
+
+public:
+    Type* Add() {
+        if (used_ == BlockCount) {
+            blocks_.emplace_back(static_cast<Type*>(AllocateLarge(BlockCount * sizeof(Type))));
+            std::uninitialized_value_construct_n(blocks_.back().get(), BlockCount);
+            used_ = 0;
+        }
+        return &blocks_.back().get()[used_++];
+    }
+    template <typename Visit>
+    void ForEach(Visit VisitOne) {
+        for (size_t b = 0; b < blocks_.size(); ++b)
+            for (size_t i = 0, n = b + 1 < blocks_.size() ? BlockCount : used_; i < n; ++i)
+                VisitOne(blocks_[b].get()[i]);
+    }
+    void Clear() {
+        blocks_.clear();
+        used_ = BlockCount;
+    }
+
+private:
+    static constexpr size_t BlockCount = (size_t{2} << 20) / sizeof(Type);
+    std::vector<std::unique_ptr<Type, TFreeLarge>> blocks_;
+    size_t used_ = BlockCount;
 };
 
 // One row of the tree: a key with one value slot per column. Children form an
@@ -74,7 +114,7 @@ public:
 private:
     void* Allocate(size_t Size, size_t Align);
 
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<std::unique_ptr<char, TFreeLarge>> blocks_;
     char* next_ = nullptr;
     size_t left_ = 0;
 };
@@ -176,6 +216,11 @@ public:
     // Values by column index.
     std::string_view Value(const TTreeNode* Node, int ColumnIndex) const;
     void SetValue(TTreeNode* Node, int ColumnIndex, std::string_view Text);
+    // A copy of Text that lives as long as the values, until Clear.
+    std::string_view Keep(std::string_view Text) { return arena_.Copy(Text); }
+    // Changes whenever a node comes or goes or a key changes, so that a
+    // list of the keys can tell whether it still holds.
+    uint64_t KeyGeneration() const { return keyGeneration_; }
 
     // Bands and columns.
     TLexBand* AddBand();
@@ -246,7 +291,7 @@ private:
     void Notify(Callback Call);
 
     TTreeNode root_;
-    std::deque<TTreeNode> nodePool_;
+    TBlockPool<TTreeNode> nodePool_;
     TTreeArena arena_;
     std::vector<TTreeNode*> freeNodes_;
     std::vector<std::unique_ptr<TLexBand>> bands_;
@@ -263,6 +308,7 @@ private:
     int updateDepth_ = 0;
     std::vector<ILexTreeObserver*> observers_;
     TLexUndoStep* recording_ = nullptr;
+    uint64_t keyGeneration_ = 0;
 };
 
 // Up to this many cell changes of one command are told to the observers

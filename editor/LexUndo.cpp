@@ -50,7 +50,7 @@ void TLexUndoStep::Apply(TLexTree& Tree, bool Forward) {
 }
 
 namespace {
-void SetCell(TLexTree& Tree, TTreeNode* Node, const TLexColumn* Column, const std::string& Text) {
+void SetCell(TLexTree& Tree, TTreeNode* Node, const TLexColumn* Column, std::string_view Text) {
     Tree.SetValue(Node, Column->Index(), Text);
 }
 } // namespace
@@ -164,12 +164,12 @@ void TLexDocument::FreeDetachedSubtree(TTreeNode* Node) {
 }
 
 void TLexDocument::SetParentKey(TTreeNode* Node, std::string_view Key) {
-    std::string& parentKey = Node->Data->ParentKey;
+    std::string_view& parentKey = Node->Data->ParentKey;
     if (parentKey == Key) return;
+    const std::string_view kept = FTree.Keep(Key);
     if (TLexUndoStep* step = FTree.RecordingStep())
-        step->changes_.emplace_back(
-            TLexUndoStep::TParentKeyChange{Node->Data, parentKey, std::string(Key)});
-    parentKey = Key;
+        step->changes_.emplace_back(TLexUndoStep::TParentKeyChange{Node->Data, parentKey, kept});
+    parentKey = kept;
 }
 
 void TLexDocument::Saved() {

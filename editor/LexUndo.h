@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -19,7 +20,9 @@ struct TLexNode;
 // document: a cell's old text, the subtree a deletion took out of the tree
 // (kept whole, so that pointers to its nodes stay valid while the step can
 // bring it back), a column's cells when the column went. What a step holds
-// outside the tree is freed with the step.
+// outside the tree is freed with the step. Texts are views of the tree's
+// arena, which keeps every text until a load clears it, and a load drops the
+// history first.
 //
 // The document stays free of Qt: it makes the steps and applies them; the
 // window keeps them in its QUndoStack (see TLexDocument::SetUndoHistory).
@@ -42,13 +45,13 @@ private:
 
     struct TCell {
         TTreeNode* Node;
-        std::string Text;
+        std::string_view Text;
     };
     struct TValueChange {
         TTreeNode* Node;
         TLexColumn* Column;
-        std::string Old;
-        std::string New;
+        std::string_view Old;
+        std::string_view New;
     };
     struct TNodeAdded {
         TTreeNode* Node;
@@ -67,8 +70,8 @@ private:
     };
     struct TParentKeyChange {
         TLexNode* Data;
-        std::string Old;
-        std::string New;
+        std::string_view Old;
+        std::string_view New;
     };
     struct TColumnChange {
         bool Added;

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,6 +154,19 @@ bool FileUnchanged(const std::string& Path, const FileIdentity& Known) {
     return ModifiedNs(info) == Known.ModifiedNs || CurrentFileIdentity(Path).Hash == Known.Hash;
 }
 
+namespace {
+// Asks for huge pages under a large buffer about to be filled: a file of a
+// hundred megabytes then faults in fifty times rather than twenty-five
+// thousand, which was a third of reading it. Only a hint.
+void AdviseHugePages(char* Buffer, size_t Size) {
+    constexpr uintptr_t page = 4096;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(Buffer) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(Buffer) + Size) & ~(page - 1);
+    if (end > first + (page << 9))
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+} // namespace
+
 std::string ReadFileBytes(const std::string& Path, FileIdentity* Identity) {
     const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw EFOpenError(FormatText(SFOpenError, {Path, Reason()}));
@@ -164,7 +178,11 @@ std::string ReadFileBytes(const std::string& Path, FileIdentity* Identity) {
     // Read straight into the string: a buffer on the stack cost a second copy
     // of every byte. One byte more than the size lets the end show without
     // growing; a file that grows while we read doubles the room.
-    bytes.resize(known && info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 1 << 16);
+    const size_t size =
+        known && info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : size_t{1} << 16;
+    bytes.reserve(size);
+    AdviseHugePages(bytes.data(), size);
+    bytes.resize(size);
     size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) bytes.resize(2 * bytes.size());

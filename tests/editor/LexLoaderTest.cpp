@@ -258,6 +258,18 @@ TEST_F(LoaderTest, MergeKeepsExistingParentsAndSortsChildren) {
     EXPECT_EQ(doc.Tree().BandCount(), 3);
 }
 
+// The document keeps its keys between merges: a merge finds the nodes and
+// the parents the one before it made, ignoring case as a load does.
+TEST_F(LoaderTest, AMergeFindsWhatTheMergeBeforeItAdded) {
+    TLexDocument doc;
+    Load(doc, StandardFields, {{"root", "936", "0", "r"}});
+    Merge(doc, StandardFields, {{"a", "950", "0", "a", "Menu"}});
+    Merge(doc, StandardFields, {{"menu", "950", "0", "m"}, {"A", "1252", "0", "a2", "Menu"}});
+    EXPECT_EQ(Outline(doc), "root[936/0=r] Menu[950/0=m](a[950/0=a 1252/0=a2])");
+    EXPECT_EQ(doc.NodeCount(), 3);
+    EXPECT_EQ(doc.FindNodeByKey("MENU"), doc.Tree().LastNode());
+}
+
 TEST_F(LoaderTest, OpenAndImportFiles) {
     test::TempDir dir;
     TRecordListLexReader source(StandardFields, {{"a", "936", "0", "x", ""}});

@@ -4,6 +4,7 @@
 #include "support/UndoHistory.h"
 
 #include <functional>
+#include <set>
 
 namespace lex {
 namespace {
@@ -48,6 +49,19 @@ public:
         state += doc.Band936() ? " 936" : "";
         state += doc.Band950() ? " 950" : "";
         return state;
+    }
+
+    // Every node is found under its key, and keys no node has are not
+    // found: the document's key index against a walk over the tree.
+    void ExpectKeysIndexed() {
+        std::set<std::string, std::less<>> keys;
+        for (TTreeNode* node = doc.Tree().FirstNode(); node;
+             node = TLexTree::NextInTreeOrder(node)) {
+            EXPECT_EQ(doc.FindNodeByKey(doc.Key(node)), node) << doc.Key(node);
+            keys.emplace(doc.Key(node));
+        }
+        for (const char* key : {"File", "Open", "Close", "Datei", "LexKey1", "Menu"})
+            EXPECT_TRUE(keys.contains(key) || !doc.FindNodeByKey(key)) << key;
     }
 
     TLexDocument doc;
@@ -124,6 +138,7 @@ TEST_F(UndoTest, EachCommandIsOneStepThatUndoesAndRedoesExactly) {
         c.Run(*this);
         doc.PostEdit();
         const std::string after = State();
+        ExpectKeysIndexed();
         ASSERT_NE(after, before);
         ASSERT_GE(history.steps.size(), 1u);
         EXPECT_EQ(history.steps[0]->Name(), c.Name);
@@ -131,6 +146,7 @@ TEST_F(UndoTest, EachCommandIsOneStepThatUndoesAndRedoesExactly) {
         while (history.index > 0)
             history.Undo();
         EXPECT_EQ(State(), before);
+        ExpectKeysIndexed();
         EXPECT_FALSE(doc.Modified());
         while (history.index < static_cast<int>(history.steps.size()))
             history.Redo();
@@ -139,6 +155,7 @@ TEST_F(UndoTest, EachCommandIsOneStepThatUndoesAndRedoesExactly) {
         history.Undo();
         history.Redo(); // twice over the same changes
         EXPECT_EQ(State(), after);
+        ExpectKeysIndexed();
     }
 }
 
