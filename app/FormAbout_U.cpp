@@ -1,6 +1,7 @@
 #include "app/FormAbout_U.h"
 
-#include "app/GuiText.h"
+#include "app/HelpWindow.h"
+#include "widgets/GuiText.h"
 
 #include <QDesktopServices>
 #include <QFrame>

@@ -2,8 +2,8 @@
 
 #include "database/DBSchema.h"
 #include "database/SQLConnection.h"
-#include "editor/view/DialogButtons.h"
 #include "runtime/qt/QtText.h"
+#include "widgets/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/DBSettings.h"
-#include "editor/view/ShowHelp.h"
+#include "widgets/ShowHelp.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,14 +1,14 @@
 #include "formfiles/ui/FormDFM2Lex_U.h"
 
 #include "editor/LexDocument.h"
-#include "editor/view/DialogButtons.h"
 #include "editor/view/FormLexEditor_U.h"
 #include "editor/view/WaitCursor.h"
 #include "formfiles/FormExport.h"
 #include "formfiles/FormImport.h"
-#include "formfiles/ui/LanguageItems.h"
 #include "platform/CodePageCatalog.h"
 #include "runtime/qt/QtText.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/LanguageItems.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/view/ShowHelp.h"
 #include "formfiles/FormTokenWalk.h"
 #include "runtime/LumoMultiLexReader.h"
+#include "widgets/ShowHelp.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,16 +1,16 @@
-#include "formfiles/ui/FromGrabData_U.h"
+#include "grab/ui/FromGrabData_U.h"
 
 #include "database/ui/DBFlows.h"
 #include "editor/LexDocument.h"
 #include "editor/LexLoader.h"
-#include "editor/view/DialogButtons.h"
 #include "editor/view/FormLexEditor_U.h"
 #include "editor/view/WaitCursor.h"
-#include "formfiles/LexGrab.h"
-#include "formfiles/ui/LanguageItems.h"
+#include "grab/LexGrab.h"
 #include "runtime/LumoMultiDBLexReader.h"
 #include "runtime/LumoMultiLex.h"
 #include "runtime/qt/QtText.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/LanguageItems.h"
 
 #include <QComboBox>
 #include <QFile>
