@@ -27,7 +27,7 @@ TPageDialog::TPageDialog(QWidget* Parent, const QString& ObjectName, std::string
     Page->addWidget(Image1, 0, 0, -1, 1);
 
     const TDialogButtons buttons = LayOutDialog(
-        *this, PageControl1, [this, Help = std::move(Help), HelpTopic] { Help(this, HelpTopic); },
+        *this, PageControl1, [this, help = std::move(Help), HelpTopic] { help(this, HelpTopic); },
         [](const char* Text) { return TranslateGUIText(Text); });
     BitBtn_OK = buttons.OK;
     BitBtn_Cancel = buttons.Cancel;

@@ -29,7 +29,7 @@ TFormTranslationLanguage::TFormTranslationLanguage(const char* Caption, TShowHel
     form->addRow(TranslateGUIText("Sequence:"), ComboBox_Sequence);
 
     const TDialogButtons buttons = LayOutDialog(
-        *this, page, [this, Help = std::move(Help), HelpTopic] { Help(this, HelpTopic); },
+        *this, page, [this, help = std::move(Help), HelpTopic] { help(this, HelpTopic); },
         [](const char* Text) { return TranslateGUIText(Text); });
     const auto updateOk = [this, ok = buttons.OK] {
         ok->setEnabled(ComboBox_Language->currentIndex() >= 0 &&
