@@ -1,15 +1,16 @@
 #include "app/EditorExport.h"
 
 #include "app/FormExport_U.h"
-#include "app/GuiText.h"
-#include "app/InterchangeFlows.h"
+#include "app/HelpWindow.h"
 #include "editor/NodeListLexReader.h"
 #include "editor/view/FormLexEditor_U.h"
 #include "editor/view/WaitCursor.h"
 #include "interchange/InterchangeFormats.h"
+#include "interchange/ui/InterchangeFlows.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBox.h"
 #include "runtime/qt/QtText.h"
+#include "widgets/GuiText.h"
 
 #include <QFile>
 
@@ -44,7 +45,7 @@ void ExportToFile(TFormLexEditor& Editor, bool NodesOnly, const TLexProgressEven
                           "Error", MB_OK | MB_ICONERROR);
             throw EAbort();
         }
-        ExportTranslations(Editor, bands, fileName, dialog.Replacing(), Parent);
+        ExportTranslations(Editor, bands, fileName, dialog.Replacing(), ShowHelp, Parent);
         return;
     }
     TWaitCursor wait;

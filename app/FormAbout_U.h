@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ui_FormAbout_U.h"
+
 #include <QDialog>
 #include <QLabel>
-
-class QPushButton;
 
 namespace lex {
 
@@ -22,25 +22,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 };
 
-// The about box: product name, what it does, version, notices, links.
-class TFormAbout : public QDialog {
+// The about box: product name, what it does, version, notices, links,
+// declared in FormAbout_U.ui.
+class TFormAbout : public QDialog, public Ui::FormAbout {
     Q_OBJECT
 public:
     // Takes the font of Parent's window.
     explicit TFormAbout(QWidget* Parent = nullptr);
 
-    QLabel* Image_Banner;
-    QLabel* Image_Logo;
-    QLabel* Label_ProductName;
-    QLabel* Label_LongName;
-    QLabel* Label_Purpose;
-    QLabel* Label_Version;
-    QLabel* Label_Company;
-    QLabel* Label_Copyright;
-    QLabel* Image_Link;
     TLinkLabel* Label_Home;
     TLinkLabel* Label_Support;
-    QPushButton* BitBtn_OK;
 };
 
 } // namespace lex

@@ -1,9 +1,10 @@
 #include "app/FormCodePage_U.h"
 
-#include "app/GuiText.h"
+#include "app/HelpWindow.h"
 #include "platform/CodePageCatalog.h"
 #include "platform/MessageBox.h"
 #include "runtime/qt/QtText.h"
+#include "widgets/GuiText.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -20,7 +21,7 @@ constexpr int NodeRole = Qt::UserRole;
 
 TFormCodePage::TFormCodePage(QWidget* Parent)
     : TPageDialog(Parent, QStringLiteral("FormCodePage"), "Add New Language", "Language",
-                  QStringLiteral(":/help/images/language.png"),
+                  DialogPicture(QStringLiteral("language.png")), ShowHelp,
                   QStringLiteral("data#addlanguage")) {
     Label1 = new QLabel(TranslateGUIText("Select a Language:"), TabSheet1);
     Edit_CodePage = new QLineEdit(TabSheet1);

@@ -1,7 +1,8 @@
 #include "app/FormExport_U.h"
 
-#include "app/GuiText.h"
+#include "app/HelpWindow.h"
 #include "app/LexFileDialog.h"
+#include "widgets/GuiText.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -21,7 +22,8 @@ constexpr int BandRole = Qt::UserRole;
 
 TFormExport::TFormExport(QWidget* Parent)
     : TPageDialog(Parent, QStringLiteral("FormExport"), "Export Lexicon", "Export Option",
-                  QStringLiteral(":/help/images/export.png"), QStringLiteral("file#export")) {
+                  DialogPicture(QStringLiteral("export.png")), ShowHelp,
+                  QStringLiteral("file#export")) {
     Label_FileName = new QLabel(TranslateGUIText("Export To File Name:"), TabSheet1);
     Edit_FileName = new QLineEdit(TabSheet1);
     Edit_FileName->setObjectName(QStringLiteral("Edit_FileName"));

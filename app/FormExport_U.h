@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PageDialog.h"
 #include "platform/FileUtil.h"
+#include "widgets/PageDialog.h"
 
 #include <vector>
 

@@ -27,10 +27,14 @@ TLexDM::TLexDM(TComponent* Owner, std::string CodePage, std::string SeqNo)
     };
     if (LumoOption) ConfigureConnection(SQLConnection_Edit, LumoOption->DBSettings());
     LexDM = this;
+    SetGuiLanguage(this);
 }
 
 TLexDM::~TLexDM() {
     if (LexDM == this) LexDM = nullptr;
+    // Another data module made since keeps its place.
+    if (TGuiLanguage* installed = SetGuiLanguage(nullptr); installed != this)
+        SetGuiLanguage(installed);
 }
 
 std::string TLexDM::TranslateGUI(std::string_view Text) {

@@ -3,6 +3,7 @@
 #include "database/SQLConnection.h"
 #include "runtime/Component.h"
 #include "runtime/LumoMultiLex.h"
+#include "widgets/GuiText.h"
 
 #include <cstddef>
 #include <string>
@@ -16,8 +17,9 @@ extern const unsigned char LexGUIData[];
 extern const size_t LexGUIDataSize;
 
 // The application's data module: holds the interface lexicon "Lex_GUI" and
-// translates the tool's own texts into the interface language.
-class TLexDM : public TComponent {
+// translates the tool's own texts into the interface language, the one the
+// dialogs take while it exists.
+class TLexDM : public TComponent, public TGuiLanguage {
 public:
     // CodePage and SeqNo are the interface language and sequence of the
     // options; they do not change during a run. The dictionary registry must
@@ -35,10 +37,10 @@ public:
 
     // Text in the interface language, or Text itself when "Lex_GUI" has no
     // entry for it.
-    std::string TranslateGUI(std::string_view Text);
+    std::string TranslateGUI(std::string_view Text) override;
 
-    const std::string& CodePage() const { return codePage_; }
-    const std::string& SeqNo() const { return seqNo_; }
+    const std::string& CodePage() const override { return codePage_; }
+    const std::string& SeqNo() const override { return seqNo_; }
 
 private:
     void LumoMultiStreamLex_GUIBuildingLex(TCustomMultiLex& Sender, std::string_view ALexKey,

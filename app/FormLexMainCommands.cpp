@@ -1,17 +1,15 @@
-#include "app/CheckPanel.h"
 #include "app/EditorExport.h"
 #include "app/FormAbout_U.h"
 #include "app/FormCodePage_U.h"
 #include "app/FormLexDM_U.h"
 #include "app/FormLexMain_U.h"
 #include "app/FormReplace_U.h"
-#include "app/GuiText.h"
 #include "app/HelpWindow.h"
 #include "app/HistoryFiles.h"
-#include "app/InterchangeFlows.h"
 #include "app/LexFileDialog.h"
 #include "app/LumoOption.h"
 #include "app/MdiWindows.h"
+#include "checks/ui/CheckPanel.h"
 #include "chinese/PhraseConverter.h"
 #include "database/ui/DBFlows.h"
 #include "editor/LexLoader.h"
@@ -20,14 +18,16 @@
 #include "editor/view/FormLexEditor_U.h"
 #include "editor/view/WaitCursor.h"
 #include "formfiles/ui/FormDFM2Lex_U.h"
-#include "formfiles/ui/FromGrabData_U.h"
+#include "grab/ui/FromGrabData_U.h"
 #include "interchange/InterchangeFormats.h"
+#include "interchange/ui/InterchangeFlows.h"
 #include "platform/CodePageCatalog.h"
 #include "platform/Exceptions.h"
 #include "platform/LockFile.h"
 #include "platform/MessageBox.h"
 #include "runtime/LexFormats.h"
 #include "runtime/qt/QtText.h"
+#include "widgets/GuiText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -293,7 +293,7 @@ void TFormLexMain::Action_ImportExecute() {
     if (!dialog.Execute(this)) return;
     const std::string fileName = QFile::encodeName(dialog.FileName).toStdString();
     if (InterchangeFormatOf(fileName)) {
-        ImportTranslations(*editor, fileName, Progress(), this);
+        ImportTranslations(*editor, fileName, Progress(), ShowHelp, this);
         return;
     }
     TWaitCursor wait;

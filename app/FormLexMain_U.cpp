@@ -2,7 +2,6 @@
 
 #include "app/FormLexDM_U.h"
 #include "app/Gauge.h"
-#include "app/GuiText.h"
 #include "app/IdleRules.h"
 #include "app/LumoOption.h"
 #include "app/MdiWindows.h"
@@ -14,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "runtime/qt/ComponentWalk.h"
 #include "runtime/qt/LumoMultiScreen.h"
+#include "widgets/GuiText.h"
 
 #include <QApplication>
 #include <QClipboard>

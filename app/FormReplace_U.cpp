@@ -1,8 +1,8 @@
 #include "app/FormReplace_U.h"
 
-#include "app/GuiText.h"
 #include "app/HelpWindow.h"
-#include "editor/view/DialogButtons.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/GuiText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

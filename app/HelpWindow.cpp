@@ -1,7 +1,5 @@
 #include "app/HelpWindow.h"
 
-#include "app/GuiText.h"
-
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -19,6 +17,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void InitHelpResource() {
+    Q_INIT_RESOURCE(help);
+}
 
 namespace lex {
 namespace {
@@ -259,6 +262,16 @@ THelpWindow* ShowHelp(QWidget* Parent, const QString& Topic) {
     window->raise();
     window->activateWindow();
     return window;
+}
+
+void InitDialogResources() {
+    static const bool done = (InitHelpResource(), true);
+    (void)done;
+}
+
+QPixmap DialogPicture(const QString& Name) {
+    InitDialogResources();
+    return QPixmap(HelpRoot + QStringLiteral("images/") + Name);
 }
 
 } // namespace lex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -57,5 +58,12 @@ private:
 // the contents. Over a modal dialog the window is modal itself, so that it
 // can be read and closed while the dialog waits.
 THelpWindow* ShowHelp(QWidget* Parent, const QString& Topic = {});
+
+// Registers the bundled pages and pictures (":/help/..."). The dialogs and
+// the help window call it; it pulls the resources out of the static library.
+void InitDialogResources();
+
+// A bundled picture of the dialogs by its file name ("export.png").
+QPixmap DialogPicture(const QString& Name);
 
 } // namespace lex

@@ -1,7 +1,7 @@
 #include "app/LexFileDialog.h"
 
-#include "app/GuiText.h"
 #include "platform/MessageBox.h"
+#include "widgets/GuiText.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -9,7 +9,7 @@
 #include "editor/LexLoader.h"
 #include "editor/LexTableSync.h"
 #include "editor/NodeListLexReader.h"
-#include "formfiles/LexGrab.h"
+#include "grab/LexGrab.h"
 #include "platform/Exceptions.h"
 #include "platform/TextCompare.h"
 #include "runtime/LumoMultiDBLexReader.h"

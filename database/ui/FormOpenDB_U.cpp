@@ -2,21 +2,15 @@
 
 #include "database/DBSchema.h"
 #include "database/SQLConnection.h"
-#include "editor/view/DialogButtons.h"
 #include "runtime/qt/QtText.h"
+#include "widgets/DialogButtons.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTabWidget>
-#include <QVBoxLayout>
 #include <exception>
 
 namespace lex {
@@ -24,17 +18,11 @@ namespace {
 
 constexpr int TableRole = Qt::UserRole;
 
-QPlainTextEdit* ReadOnlyMemo(const char* Name, QWidget* Parent) {
-    auto* memo = new QPlainTextEdit(Parent);
-    memo->setObjectName(QString::fromLatin1(Name));
-    memo->setReadOnly(true);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette gray = memo->palette();
+// The memos only show text: they look like the page under them.
+void GrayBackground(QPlainTextEdit& Memo) {
+    QPalette gray = Memo.palette();
     gray.setColor(QPalette::Base, gray.color(QPalette::Window));
-    memo->setPalette(gray);
-    return memo;
+    Memo.setPalette(gray);
 }
 
 QString Latin1(std::string_view Text) {
@@ -64,75 +52,16 @@ QString ConnectionText(const TDBSettings& Settings) {
 
 TFormOpenDB::TFormOpenDB(const TDBSource& Source, QWidget* Parent)
     : QDialog(Parent), showHelp_(Source.ShowHelp) {
-    setObjectName(QStringLiteral("FormOpenDB"));
     if (Parent) setFont(Parent->window()->font());
-    setWindowTitle(QStringLiteral("Select Table"));
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet_Tables = new QWidget(PageControl1);
-    TabSheet_Tables->setObjectName(QStringLiteral("TabSheet_Tables"));
-    TabSheet_Schema = new QWidget(PageControl1);
-    TabSheet_Schema->setObjectName(QStringLiteral("TabSheet_Schema"));
-    PageControl1->addTab(TabSheet_Tables, QStringLiteral("Tables"));
-    PageControl1->addTab(TabSheet_Schema, QStringLiteral("Default Table Schema"));
-
-    Image1 = new QLabel(TabSheet_Tables);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    setupUi(this);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
-    Image1->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    Label_Params = new QLabel(QStringLiteral("DataBase Option:"), TabSheet_Tables);
-    Label_Params->setObjectName(QStringLiteral("Label_Params"));
-    ComboBox_Connection = new QComboBox(TabSheet_Tables);
-    ComboBox_Connection->setObjectName(QStringLiteral("ComboBox_Connection"));
-    Memo_Params = ReadOnlyMemo("Memo_Params", TabSheet_Tables);
-    Label_Params->setBuddy(Memo_Params);
-    Label_Tables = new QLabel(QStringLiteral("Select a Table:"), TabSheet_Tables);
-    Label_Tables->setObjectName(QStringLiteral("Label_Tables"));
-    CheckListBox_Tables = new QListWidget(TabSheet_Tables);
-    CheckListBox_Tables->setObjectName(QStringLiteral("CheckListBox_Tables"));
-    Label_Tables->setBuddy(CheckListBox_Tables);
-    CheckBox_Clear = new QCheckBox(QStringLiteral("Clear Table Before Save"), TabSheet_Tables);
-    CheckBox_Clear->setObjectName(QStringLiteral("CheckBox_Clear"));
-    CheckBox_Clear->setEnabled(false);
-    Label_NewTable = new QLabel(QStringLiteral("New Table:"), TabSheet_Tables);
-    Label_NewTable->setObjectName(QStringLiteral("Label_NewTable"));
-    Edit_NewTable = new QLineEdit(TabSheet_Tables);
-    Edit_NewTable->setObjectName(QStringLiteral("Edit_NewTable"));
-    Label_NewTable->setBuddy(Edit_NewTable);
-    Label_NewTable->setEnabled(false);
-    Edit_NewTable->setEnabled(false);
-    auto* newTable = new QHBoxLayout;
-    newTable->addWidget(Label_NewTable);
-    newTable->addWidget(Edit_NewTable, 1);
-    auto* tables = new QGridLayout(TabSheet_Tables);
-    tables->addWidget(Image1, 0, 0, 5, 1);
-    tables->addWidget(Label_Params, 0, 1);
-    tables->addWidget(ComboBox_Connection, 1, 1);
-    tables->addWidget(Memo_Params, 2, 1);
-    tables->addWidget(Label_Tables, 3, 1);
-    tables->addWidget(CheckListBox_Tables, 4, 1);
-    tables->addWidget(CheckBox_Clear, 5, 1);
-    tables->addLayout(newTable, 6, 1);
-    tables->setColumnStretch(1, 1);
-    tables->setRowStretch(2, 1);
-    tables->setRowStretch(4, 2);
-
-    Memo1 = ReadOnlyMemo("Memo1", TabSheet_Schema);
+    for (QPlainTextEdit* memo : {Memo_Params, Memo1, Memo_Portable})
+        GrayBackground(*memo);
     QStringList script;
     for (const std::string_view line : DefaultSchemaScript)
         script << Latin1(line);
     Memo1->setPlainText(script.join(u'\n'));
-    Label_Portable = new QLabel(QStringLiteral("Table the tool creates in its embedded database:"),
-                                TabSheet_Schema);
-    Label_Portable->setObjectName(QStringLiteral("Label_Portable"));
-    Memo_Portable = ReadOnlyMemo("Memo_Portable", TabSheet_Schema);
     Memo_Portable->setPlainText(Latin1(PortableSchemaScript));
-    Label_Portable->setBuddy(Memo_Portable);
-    auto* schema = new QVBoxLayout(TabSheet_Schema);
-    schema->addWidget(Memo1, 3);
-    schema->addWidget(Label_Portable);
-    schema->addWidget(Memo_Portable, 2);
 
     const TDialogButtons buttons = LayOutDialog(*this, PageControl1, [this] {
         if (showHelp_) showHelp_(this, QStringLiteral("database#selecttable"));

@@ -1,21 +1,15 @@
 #pragma once
 
 #include "database/DBSettings.h"
-#include "editor/view/ShowHelp.h"
+#include "ui_FormOpenDB_U.h"
+#include "widgets/ShowHelp.h"
 
 #include <QDialog>
 #include <functional>
 #include <string>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
-class QPlainTextEdit;
 class QPushButton;
-class QTabWidget;
 
 namespace lex {
 
@@ -36,11 +30,12 @@ struct TDBSource {
 
 // The table-choice dialog: the connection parameters, the database's tables
 // with at most one checked, "Clear Table Before Save" and the name of a new
-// table (for the save flow to enable) and the default table's schema. Creating it reads the
-// settings and lists the tables through the edit connection; a database that cannot be reached is
-// reported once and leaves the list empty. Its English texts are keys of "Lex_GUI"; the screen eye
-// translates them when it first becomes active.
-class TFormOpenDB : public QDialog {
+// table (for the save flow to enable) and the default table's schema, declared in
+// FormOpenDB_U.ui. Creating it reads the settings and lists the tables through the edit
+// connection; a database that cannot be reached is reported once and leaves the list empty. Its
+// English texts are keys of "Lex_GUI"; the screen eye translates them when it first becomes
+// active.
+class TFormOpenDB : public QDialog, public Ui::FormOpenDB {
     Q_OBJECT
 public:
     TFormOpenDB(const TDBSource& Source, QWidget* Parent = nullptr);
@@ -54,21 +49,6 @@ public:
     // Lets the save flow name a table that is not there yet.
     void OfferNewTable();
 
-    QTabWidget* PageControl1;
-    QWidget* TabSheet_Tables;
-    QWidget* TabSheet_Schema;
-    QLabel* Image1;
-    QLabel* Label_Params;
-    QComboBox* ComboBox_Connection; // where the tables come from
-    QPlainTextEdit* Memo_Params;
-    QLabel* Label_Tables;
-    QListWidget* CheckListBox_Tables;
-    QCheckBox* CheckBox_Clear;
-    QLabel* Label_NewTable;
-    QLineEdit* Edit_NewTable;
-    QPlainTextEdit* Memo1;
-    QLabel* Label_Portable;
-    QPlainTextEdit* Memo_Portable;
     QPushButton* BitBtn_OK;
     QPushButton* BitBtn_Cancel;
     QPushButton* BitBtn_Help;

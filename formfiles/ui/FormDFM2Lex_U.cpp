@@ -1,14 +1,14 @@
 #include "formfiles/ui/FormDFM2Lex_U.h"
 
 #include "editor/LexDocument.h"
-#include "editor/view/DialogButtons.h"
 #include "editor/view/FormLexEditor_U.h"
 #include "editor/view/WaitCursor.h"
 #include "formfiles/FormExport.h"
 #include "formfiles/FormImport.h"
-#include "formfiles/ui/LanguageItems.h"
 #include "platform/CodePageCatalog.h"
 #include "runtime/qt/QtText.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/LanguageItems.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,18 +16,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
-#include <QTabWidget>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace lex {
 namespace {
@@ -55,123 +49,16 @@ TFormSkipList SkipList(const QPlainTextEdit& Memo) {
 } // namespace
 
 TFormDFM2Lex::TFormDFM2Lex(QWidget* Parent) : QDialog(Parent) {
-    setObjectName(QStringLiteral("FormDFM2Lex"));
     if (Parent) setFont(Parent->window()->font());
-    setWindowTitle(QStringLiteral("Import Data From DFM File"));
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget(PageControl1);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet2 = new QWidget(PageControl1);
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    TabSheet3 = new QWidget(PageControl1);
-    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("Import"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Skip Ident"));
-    PageControl1->addTab(TabSheet3, QStringLiteral("Skip Classes"));
-
-    Label1 = new QLabel(QStringLiteral("Borland Delphi DFM Files"), TabSheet1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    TreeView_File = new QTreeWidget(TabSheet1);
-    TreeView_File->setObjectName(QStringLiteral("TreeView_File"));
-    TreeView_File->setHeaderHidden(true);
-    TreeView_File->setRootIsDecorated(false);
-    TreeView_File->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Label1->setBuddy(TreeView_File);
-    BitBtn1 = new QPushButton(QStringLiteral("Add File..."), TabSheet1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn_Delete = new QPushButton(QStringLiteral("Delete"), TabSheet1);
-    BitBtn_Delete->setObjectName(QStringLiteral("BitBtn_Delete"));
-    BitBtn_Delete->setAutoDefault(false);
-    BitBtn_Delete->setEnabled(false);
-
-    GroupBox_Target = new QGroupBox(QStringLiteral("Import AS"), TabSheet1);
-    GroupBox_Target->setObjectName(QStringLiteral("GroupBox_Target"));
-    RadioButton_LexKey = new QRadioButton(QStringLiteral("LexKey"), GroupBox_Target);
-    RadioButton_LexKey->setObjectName(QStringLiteral("RadioButton_LexKey"));
-    RadioButton_LexKey->setChecked(true);
-    RadioButton_DisplayValue =
-        new QRadioButton(QStringLiteral("Language Display Value"), GroupBox_Target);
-    RadioButton_DisplayValue->setObjectName(QStringLiteral("RadioButton_DisplayValue"));
-    ComboBox_CodePage = new QComboBox(GroupBox_Target);
-    ComboBox_CodePage->setObjectName(QStringLiteral("ComboBox_CodePage"));
-    ComboBox_CodePage->setEditable(true);
-    ComboBox_CodePage->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox_CodePage->setEnabled(false);
-    UseFixedPitch(*ComboBox_CodePage, font().pointSize());
+    setupUi(this);
+    Label_Suggestion->setFont(font());
+    for (QComboBox* box : {ComboBox_CodePage, ComboBox_Lang})
+        UseFixedPitch(*box, font().pointSize());
     if (CodePageList)
         for (int i = 0; i < CodePageList->Count(); ++i)
             ComboBox_CodePage->addItem(ToQString(CodePageList->DisplayText(i)),
                                        QByteArray::fromStdString(CodePageList->Name(i)));
     ComboBox_CodePage->setCurrentIndex(-1);
-    auto* target = new QGridLayout(GroupBox_Target);
-    target->addWidget(RadioButton_LexKey, 0, 0, 1, 2);
-    target->addWidget(RadioButton_DisplayValue, 1, 0);
-    target->addWidget(ComboBox_CodePage, 1, 1);
-    target->setColumnStretch(1, 1);
-
-    GroupBox_DFM = new QGroupBox(QStringLiteral("DFM File"), TabSheet1);
-    GroupBox_DFM->setObjectName(QStringLiteral("GroupBox_DFM"));
-    Label2 = new QLabel(QStringLiteral("Now Language"), GroupBox_DFM);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    ComboBox_Lang = new QComboBox(GroupBox_DFM);
-    ComboBox_Lang->setObjectName(QStringLiteral("ComboBox_Lang"));
-    UseFixedPitch(*ComboBox_Lang, font().pointSize());
-    Label2->setBuddy(ComboBox_Lang);
-    // Writing into another folder keeps the originals, so the export can be
-    // tried out and thrown away.
-    CheckBox_OutputDir = new QCheckBox(QStringLiteral("Write Into Folder:"), GroupBox_DFM);
-    CheckBox_OutputDir->setObjectName(QStringLiteral("CheckBox_OutputDir"));
-    Edit_OutputDir = new QLineEdit(GroupBox_DFM);
-    Edit_OutputDir->setObjectName(QStringLiteral("Edit_OutputDir"));
-    Edit_OutputDir->setEnabled(false);
-    BitBtn_OutputDir = new QPushButton(QStringLiteral("Browse..."), GroupBox_DFM);
-    BitBtn_OutputDir->setObjectName(QStringLiteral("BitBtn_OutputDir"));
-    BitBtn_OutputDir->setAutoDefault(false);
-    BitBtn_OutputDir->setEnabled(false);
-    Label_Suggestion = new QLabel(
-        QStringLiteral("Suggestion : Please Backup DFM Files before Exporting."), GroupBox_DFM);
-    Label_Suggestion->setObjectName(QStringLiteral("Label_Suggestion"));
-    Label_Suggestion->setFont(font());
-    QPalette red = Label_Suggestion->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    Label_Suggestion->setPalette(red);
-    auto* dfm = new QGridLayout(GroupBox_DFM);
-    dfm->addWidget(Label2, 0, 0);
-    dfm->addWidget(ComboBox_Lang, 0, 1, 1, 2);
-    dfm->addWidget(CheckBox_OutputDir, 1, 0);
-    dfm->addWidget(Edit_OutputDir, 1, 1);
-    dfm->addWidget(BitBtn_OutputDir, 1, 2);
-    dfm->addWidget(Label_Suggestion, 2, 0, 1, 3);
-    dfm->setColumnStretch(1, 1);
-
-    auto* fileButtons = new QVBoxLayout;
-    fileButtons->addWidget(BitBtn1);
-    fileButtons->addWidget(BitBtn_Delete);
-    fileButtons->addStretch();
-    auto* page = new QGridLayout(TabSheet1);
-    page->addWidget(Label1, 0, 0);
-    page->addWidget(TreeView_File, 1, 0);
-    page->addLayout(fileButtons, 1, 1);
-    // One place for both groups: a set-up shows one of them.
-    page->addWidget(GroupBox_Target, 2, 0, 1, 2);
-    page->addWidget(GroupBox_DFM, 2, 0, 1, 2);
-    page->setRowStretch(1, 1);
-
-    Memo_Ident = new QPlainTextEdit(TabSheet2);
-    Memo_Ident->setObjectName(QStringLiteral("Memo_Ident"));
-    Memo_Class = new QPlainTextEdit(TabSheet3);
-    Memo_Class->setObjectName(QStringLiteral("Memo_Class"));
-    const std::pair<QPlainTextEdit*, QWidget*> memos[] = {{Memo_Ident, TabSheet2},
-                                                          {Memo_Class, TabSheet3}};
-    for (const auto& [memo, sheet] : memos) {
-        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        (new QVBoxLayout(sheet))->addWidget(memo);
-    }
     Memo_Ident->setPlainText(Lines(DefaultSkipIdents()));
     Memo_Class->setPlainText(Lines(DefaultSkipClasses()));
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "editor/view/ShowHelp.h"
 #include "formfiles/FormTokenWalk.h"
 #include "runtime/LumoMultiLexReader.h"
+#include "ui_FormDFM2Lex_U.h"
+#include "widgets/ShowHelp.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -10,16 +11,7 @@
 #include <string>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTreeWidget;
 
 namespace lex {
 
@@ -29,9 +21,10 @@ struct TLexBand;
 
 // The form-file dialog of the import and the export: the files, what the
 // import makes of their strings or which language the export writes keys
-// for, and the two skip lists. Its English texts are keys of "Lex_GUI"; the
-// screen eye translates them when the dialog first becomes active.
-class TFormDFM2Lex : public QDialog {
+// for, and the two skip lists, declared in FormDFM2Lex_U.ui. Its English
+// texts are keys of "Lex_GUI"; the screen eye translates them when the
+// dialog first becomes active.
+class TFormDFM2Lex : public QDialog, public Ui::FormDFM2Lex {
     Q_OBJECT
 public:
     explicit TFormDFM2Lex(QWidget* Parent = nullptr);
@@ -56,27 +49,6 @@ public:
     // for writing the files in place.
     std::string OutputDir() const;
 
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;
-    QWidget* TabSheet2;
-    QWidget* TabSheet3;
-    QLabel* Label1;
-    QTreeWidget* TreeView_File;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn_Delete;
-    QGroupBox* GroupBox_Target;
-    QRadioButton* RadioButton_LexKey;
-    QRadioButton* RadioButton_DisplayValue;
-    QComboBox* ComboBox_CodePage;
-    QGroupBox* GroupBox_DFM;
-    QLabel* Label2;
-    QComboBox* ComboBox_Lang;
-    QCheckBox* CheckBox_OutputDir;
-    QLineEdit* Edit_OutputDir;
-    QPushButton* BitBtn_OutputDir;
-    QLabel* Label_Suggestion;
-    QPlainTextEdit* Memo_Ident;
-    QPlainTextEdit* Memo_Class;
     QPushButton* BitBtn_OK;
     QPushButton* BitBtn_Cancel;
     QPushButton* BitBtn_Help;

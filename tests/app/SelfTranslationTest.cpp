@@ -9,19 +9,19 @@
 #include "app/FormLexDM_U.h"
 #include "app/FormLexMain_U.h"
 #include "app/FormReplace_U.h"
-#include "app/GuiText.h"
 #include "app/HistoryFiles.h"
 #include "app/LumoOption.h"
 #include "database/ui/FormOpenDB_U.h"
 #include "editor/LexDocument.h"
 #include "formfiles/ui/FormDFM2Lex_U.h"
-#include "formfiles/ui/FromGrabData_U.h"
+#include "grab/ui/FromGrabData_U.h"
 #include "platform/MessageBox.h"
 #include "runtime/qt/LumoMultiScreen.h"
 #include "runtime/qt/QtMessageBox.h"
 #include "support/TempDir.h"
 #include "support/TestCodePage.h"
 #include "support/WhenModal.h"
+#include "widgets/GuiText.h"
 
 #include <QAbstractButton>
 #include <QApplication>

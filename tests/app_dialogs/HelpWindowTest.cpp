@@ -2,8 +2,8 @@
 
 #include "app/FormCodePage_U.h"
 #include "app/FormExport_U.h"
-#include "app/GuiText.h"
 #include "app_dialogs/DialogTestSupport.h"
+#include "widgets/GuiText.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "platform/FileUtil.h"
 #include "runtime/LumoMultiLexReader.h"
+#include "widgets/ShowHelp.h"
 
 #include <string>
 #include <vector>
@@ -20,13 +21,14 @@ struct TLexBand;
 // refused (EFileChanged).
 void ExportTranslations(TFormLexEditor& Editor, const std::vector<TLexBand*>& Bands,
                         const std::string& FileName, const FileIdentity& Replacing,
-                        QWidget* Parent);
+                        const TShowHelp& ShowHelp, QWidget* Parent);
 
 // A translator's file back into the editor as the values of a language and
 // sequence the user chooses (proposed from the file's language), in one
 // merge of the document. Entries the code page cannot hold are listed in one
 // message; the rest is imported.
 void ImportTranslations(TFormLexEditor& Editor, const std::string& FileName,
-                        const TLexProgressEvent& OnProgress, QWidget* Parent);
+                        const TLexProgressEvent& OnProgress, const TShowHelp& ShowHelp,
+                        QWidget* Parent);
 
 } // namespace lex

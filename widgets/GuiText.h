@@ -8,9 +8,26 @@ class QWidget;
 
 namespace lex {
 
-// An interface text in the interface language: LexDM->TranslateGUI decoded
-// with the interface code page, or the text itself while no data module
-// exists (tests, early start-up).
+// The interface language of the tool's own texts. The application's data
+// module is one and installs itself while it exists; the dialogs below the
+// program reach it only through this.
+class TGuiLanguage {
+public:
+    // Text in the interface language, or Text itself when there is none.
+    virtual std::string TranslateGUI(std::string_view Text) = 0;
+    virtual const std::string& CodePage() const = 0;
+    virtual const std::string& SeqNo() const = 0;
+
+protected:
+    ~TGuiLanguage() = default;
+};
+
+// Installs Language (null for none) and returns the one installed before.
+TGuiLanguage* SetGuiLanguage(TGuiLanguage* Language);
+
+// An interface text in the interface language: the installed language's
+// translation decoded with its code page, or the text itself while none is
+// installed (tests, early start-up).
 QString TranslateGUIText(std::string_view Text);
 
 // A file name as the user reads it. Names are bytes of the file system and
@@ -26,10 +43,6 @@ std::string MessageBoxBytes(const QString& Text);
 int GuiMessageBox(QWidget* Owner, std::string_view Text, std::string_view Caption, unsigned Flags);
 int GuiMessageBoxFmt(QWidget* Owner, std::string_view Text, std::string_view Caption,
                      unsigned Flags, const QString& Arg);
-
-// Registers the bundled pages and pictures (":/help/..."). The dialogs and
-// the help window call it; it pulls the resources out of the static library.
-void InitDialogResources();
 
 // Centres a top-level window on the screen it is on (the primary screen
 // before it is shown).

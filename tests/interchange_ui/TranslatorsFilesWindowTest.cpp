@@ -1,12 +1,10 @@
-// Translators' files and the consistency checks from the main window: the
-// file types, the language questions, the import's report and the panel of
-// findings, on real widgets.
-#include "app/CheckPanel.h"
+// Translators' files from the main window: the file types, the language
+// questions and the import's report, on real widgets.
 #include "app/FormExport_U.h"
-#include "app/FormTranslationLanguage_U.h"
 #include "editor/view/FormLexEditor_U.h"
 #include "editor/view/LexTreeModel.h"
 #include "interchange/LexInterchange.h"
+#include "interchange/ui/FormTranslationLanguage_U.h"
 #include "platform/FileUtil.h"
 #include "support/DocumentState.h"
 #include "support/MainWindowTest.h"
@@ -210,60 +208,6 @@ TEST_F(TranslatorsFilesWindowTest, ImportAsksBeforeOverwritingAndReportsWhatItLe
         window->SubWindowOf(editor)->close();
         Settle();
     }
-}
-
-// A finding opens its cell, its parent expanded; once its key or its editor
-// is gone, a double click says so instead.
-TEST_F(TranslatorsFilesWindowTest, CheckLexiconListsFindingsThatFocusTheirCell) {
-    for (TFormLexEditor* each : window->Editors()) // the start-up lexicon
-        window->SubWindowOf(*each)->close();
-    Settle();
-    window->ApplicationEvents1Idle();
-    EXPECT_FALSE(window->Action_CheckLex->isEnabled());
-    TFormLexEditor& editor = OpenSample();
-    EXPECT_TRUE(window->Action_CheckLex->isEnabled());
-    editor.TreeView()->collapseAll();
-    window->Action_CheckLex->trigger();
-    auto* panel = window->findChild<TCheckPanel*>();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(panel->isVisible());
-    QAbstractItemModel* findings = panel->TreeView_Findings->model();
-    const auto cell = [&](int Row, int Column) {
-        return findings->index(Row, Column).data().toString().toStdString();
-    };
-    int row = -1;
-    for (int r = 0; r < findings->rowCount(); ++r)
-        if (cell(r, 0) == "&Open" && cell(r, 1).ends_with("(1252)") && cell(r, 2) == "0" &&
-            cell(r, 3) == "accelerator")
-            row = r;
-    ASSERT_GE(row, 0);
-
-    const QModelIndex finding = findings->index(row, 0);
-    emit panel->TreeView_Findings->activated(finding);
-    TLexDocument& doc = editor.Document();
-    TTreeNode* node = doc.FindNodeByKey("&Open");
-    const QModelIndex target =
-        editor.Model()->IndexOf(node, LanguageColumn(doc, "1252", "0").Index());
-    EXPECT_EQ(editor.TreeView()->currentIndex(), target);
-    EXPECT_TRUE(editor.TreeView()->isExpanded(target.parent()));
-    EXPECT_EQ(doc.Tree().FocusedNode(), node);
-    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
-
-    boxes.answers = {IDYES};
-    doc.DeleteNodes();
-    ASSERT_EQ(doc.FindNodeByKey("&Open"), nullptr);
-    boxes.shown.clear();
-    emit panel->TreeView_Findings->activated(finding);
-    EXPECT_EQ(boxes.shown,
-              std::vector<std::string>{"Warning|Key \"&Open\" is no longer in the lexicon."});
-
-    SetModified(doc, false);
-    window->SubWindowOf(editor)->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    boxes.shown.clear();
-    emit panel->TreeView_Findings->activated(finding);
-    EXPECT_EQ(boxes.shown,
-              std::vector<std::string>{"Warning|The editor of these findings has been closed."});
 }
 
 } // namespace

@@ -1,27 +1,23 @@
-#include "formfiles/ui/FromGrabData_U.h"
+#include "grab/ui/FromGrabData_U.h"
 
 #include "database/ui/DBFlows.h"
 #include "editor/LexDocument.h"
 #include "editor/LexLoader.h"
-#include "editor/view/DialogButtons.h"
 #include "editor/view/FormLexEditor_U.h"
 #include "editor/view/WaitCursor.h"
-#include "formfiles/LexGrab.h"
-#include "formfiles/ui/LanguageItems.h"
+#include "grab/LexGrab.h"
 #include "runtime/LumoMultiDBLexReader.h"
 #include "runtime/LumoMultiLex.h"
 #include "runtime/qt/QtText.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/LanguageItems.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <string>
 
 namespace lex {
@@ -29,74 +25,14 @@ namespace {
 
 constexpr int BandRole = Qt::UserRole;
 
-QToolButton* EllipsisButton(const char* Name, QWidget* Parent) {
-    auto* button = new QToolButton(Parent);
-    button->setObjectName(QString::fromLatin1(Name));
-    button->setText(QStringLiteral("..."));
-    return button;
-}
-
 } // namespace
 
 TFormGrabData::TFormGrabData(const TDBSource& Source, TChooseLexiconFile ChooseFile,
                              QWidget* Parent)
     : QDialog(Parent), source_(Source), chooseFile_(std::move(ChooseFile)) {
-    setObjectName(QStringLiteral("FormGrabData"));
     if (Parent) setFont(Parent->window()->font());
-    setWindowTitle(QStringLiteral("Grab Data From Dictionary..."));
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget(PageControl1);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("Data Source"));
-
-    GroupBox_Lexicon = new QGroupBox(QStringLiteral("Lexicon"), TabSheet1);
-    GroupBox_Lexicon->setObjectName(QStringLiteral("GroupBox_Lexicon"));
-    RadioButton_File = new QRadioButton(QStringLiteral("From File"), GroupBox_Lexicon);
-    RadioButton_File->setObjectName(QStringLiteral("RadioButton_File"));
-    RadioButton_File->setChecked(true);
-    RadioButton_Table = new QRadioButton(QStringLiteral("From DataBase"), GroupBox_Lexicon);
-    RadioButton_Table->setObjectName(QStringLiteral("RadioButton_Table"));
-    Edit_File = new QLineEdit(GroupBox_Lexicon);
-    Edit_File->setObjectName(QStringLiteral("Edit_File"));
-    SpeedButton_File = EllipsisButton("SpeedButton_File", GroupBox_Lexicon);
-    Edit_Table = new QLineEdit(GroupBox_Lexicon);
-    Edit_Table->setObjectName(QStringLiteral("Edit_Table"));
-    Edit_Table->setEnabled(false);
-    SpeedButton_Table = EllipsisButton("SpeedButton_Table", GroupBox_Lexicon);
-    SpeedButton_Table->setEnabled(false);
-    auto* lexicon = new QGridLayout(GroupBox_Lexicon);
-    lexicon->addWidget(RadioButton_File, 0, 0);
-    lexicon->addWidget(Edit_File, 0, 1);
-    lexicon->addWidget(SpeedButton_File, 0, 2);
-    lexicon->addWidget(RadioButton_Table, 1, 0);
-    lexicon->addWidget(Edit_Table, 1, 1);
-    lexicon->addWidget(SpeedButton_Table, 1, 2);
-    lexicon->setColumnStretch(1, 1);
-
-    GroupBox_Compare = new QGroupBox(QStringLiteral("Compare Field"), TabSheet1);
-    GroupBox_Compare->setObjectName(QStringLiteral("GroupBox_Compare"));
-    RadioButton_LexKey = new QRadioButton(QStringLiteral("LexKey"), GroupBox_Compare);
-    RadioButton_LexKey->setObjectName(QStringLiteral("RadioButton_LexKey"));
-    RadioButton_LexKey->setChecked(true);
-    RadioButton_DisplayValue =
-        new QRadioButton(QStringLiteral("Language Display Value"), GroupBox_Compare);
-    RadioButton_DisplayValue->setObjectName(QStringLiteral("RadioButton_DisplayValue"));
-    ComboBox_CodePage = new QComboBox(GroupBox_Compare);
-    ComboBox_CodePage->setObjectName(QStringLiteral("ComboBox_CodePage"));
-    ComboBox_CodePage->setEnabled(false);
+    setupUi(this);
     UseFixedPitch(*ComboBox_CodePage, font().pointSize());
-    auto* compare = new QGridLayout(GroupBox_Compare);
-    compare->addWidget(RadioButton_LexKey, 0, 0, 1, 2);
-    compare->addWidget(RadioButton_DisplayValue, 1, 0);
-    compare->addWidget(ComboBox_CodePage, 1, 1);
-    compare->setColumnStretch(1, 1);
-
-    auto* page = new QVBoxLayout(TabSheet1);
-    page->addWidget(GroupBox_Lexicon);
-    page->addWidget(GroupBox_Compare);
-    page->addStretch();
 
     const TDialogButtons buttons = LayOutDialog(*this, PageControl1, [this] {
         if (source_.ShowHelp) source_.ShowHelp(this, QStringLiteral("data#grab"));

@@ -1,4 +1,4 @@
-#include "formfiles/LexGrab.h"
+#include "grab/LexGrab.h"
 
 #include "editor/LexDocument.h"
 #include "editor/LexLoader.h"

@@ -1,4 +1,4 @@
-#include "formfiles/LexGrab.h"
+#include "grab/LexGrab.h"
 
 #include "platform/Exceptions.h"
 #include "support/DocumentSupport.h"

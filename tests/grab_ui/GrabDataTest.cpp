@@ -3,7 +3,7 @@
 #include "database/DBSchema.h"
 #include "database/ui/EditorDataSets.h"
 #include "editor/view/FormLexEditor_U.h"
-#include "formfiles/ui/FromGrabData_U.h"
+#include "grab/ui/FromGrabData_U.h"
 #include "support/DocumentState.h"
 #include "support/MainWindowTest.h"
 #include "support/SQLiteFile.h"

@@ -1,4 +1,4 @@
-#include "formfiles/ui/LanguageItems.h"
+#include "widgets/LanguageItems.h"
 
 #include "editor/LexTree.h"
 #include "platform/CodePageCatalog.h"

@@ -1,8 +1,7 @@
-#include "app/PageDialog.h"
+#include "widgets/PageDialog.h"
 
-#include "app/GuiText.h"
-#include "app/HelpWindow.h"
-#include "editor/view/DialogButtons.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/GuiText.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,10 +10,9 @@
 namespace lex {
 
 TPageDialog::TPageDialog(QWidget* Parent, const QString& ObjectName, std::string_view Caption,
-                         std::string_view PageCaption, const QString& Picture,
+                         std::string_view PageCaption, const QPixmap& Picture, TShowHelp Help,
                          const QString& HelpTopic)
     : QDialog(Parent) {
-    InitDialogResources();
     setObjectName(ObjectName);
     if (Parent) setFont(Parent->window()->font());
     setWindowTitle(TranslateGUIText(Caption));
@@ -23,13 +21,13 @@ TPageDialog::TPageDialog(QWidget* Parent, const QString& ObjectName, std::string
     TabSheet1 = new QWidget(PageControl1);
     PageControl1->addTab(TabSheet1, TranslateGUIText(PageCaption));
     Image1 = new QLabel(TabSheet1);
-    Image1->setPixmap(QPixmap(Picture));
+    Image1->setPixmap(Picture);
     Image1->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     Page = new QGridLayout(TabSheet1);
     Page->addWidget(Image1, 0, 0, -1, 1);
 
     const TDialogButtons buttons = LayOutDialog(
-        *this, PageControl1, [this, HelpTopic] { ShowHelp(this, HelpTopic); },
+        *this, PageControl1, [this, help = std::move(Help), HelpTopic] { help(this, HelpTopic); },
         [](const char* Text) { return TranslateGUIText(Text); });
     BitBtn_OK = buttons.OK;
     BitBtn_Cancel = buttons.Cancel;

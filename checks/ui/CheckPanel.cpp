@@ -1,6 +1,5 @@
-#include "app/CheckPanel.h"
+#include "checks/ui/CheckPanel.h"
 
-#include "app/GuiText.h"
 #include "checks/LexChecks.h"
 #include "editor/view/FormLexEditor_U.h"
 #include "editor/view/LexTreeModel.h"
@@ -9,6 +8,7 @@
 #include "platform/Exceptions.h"
 #include "platform/MessageBox.h"
 #include "runtime/qt/QtText.h"
+#include "widgets/GuiText.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

@@ -1,14 +1,14 @@
-#include "app/InterchangeFlows.h"
+#include "interchange/ui/InterchangeFlows.h"
 
-#include "app/FormTranslationLanguage_U.h"
-#include "app/GuiText.h"
 #include "editor/view/FormLexEditor_U.h"
 #include "editor/view/WaitCursor.h"
 #include "interchange/LexInterchange.h"
+#include "interchange/ui/FormTranslationLanguage_U.h"
 #include "platform/CodePage.h"
 #include "platform/CodePageCatalog.h"
 #include "platform/MessageBox.h"
 #include "runtime/qt/QtText.h"
+#include "widgets/GuiText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -74,7 +74,7 @@ void ReportProblems(const std::string& FileName, const std::vector<TImportProble
 
 void ExportTranslations(TFormLexEditor& Editor, const std::vector<TLexBand*>& Bands,
                         const std::string& FileName, const FileIdentity& Replacing,
-                        QWidget* Parent) {
+                        const TShowHelp& ShowHelp, QWidget* Parent) {
     TLexDocument& doc = Editor.Document();
     std::vector<const TLexColumn*> columns;
     for (const TLexBand* band : Bands)
@@ -83,8 +83,8 @@ void ExportTranslations(TFormLexEditor& Editor, const std::vector<TLexBand*>& Ba
     if (columns.empty()) return;
     const TLexColumn* column = columns.front();
     if (columns.size() > 1) {
-        TFormTranslationLanguage dialog("Export Language", QStringLiteral("file#export"), false,
-                                        Parent);
+        TFormTranslationLanguage dialog("Export Language", ShowHelp, QStringLiteral("file#export"),
+                                        false, Parent);
         for (const TLexBand* band : Bands)
             if (band->ColumnCount() > 0)
                 dialog.AddLanguage(LanguageText(*band), TLexDocument::BandCodePage(*band),
@@ -97,11 +97,12 @@ void ExportTranslations(TFormLexEditor& Editor, const std::vector<TLexBand*>& Ba
 }
 
 void ImportTranslations(TFormLexEditor& Editor, const std::string& FileName,
-                        const TLexProgressEvent& OnProgress, QWidget* Parent) {
+                        const TLexProgressEvent& OnProgress, const TShowHelp& ShowHelp,
+                        QWidget* Parent) {
     TLexDocument& doc = Editor.Document();
     const TTranslationCatalog catalog = ReadCatalogFile(FileName);
-    TFormTranslationLanguage dialog("Import Translations", QStringLiteral("file#import"), true,
-                                    Parent);
+    TFormTranslationLanguage dialog("Import Translations", ShowHelp, QStringLiteral("file#import"),
+                                    true, Parent);
     std::vector<std::string> listed;
     for (int i = 1; i < doc.Tree().BandCount(); ++i) {
         const TLexBand& band = *doc.Tree().Band(i);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/ShowHelp.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <string>
@@ -17,10 +19,10 @@ namespace lex {
 class TFormTranslationLanguage : public QDialog {
     Q_OBJECT
 public:
-    // Caption and HelpTopic as the dialog's title and help; NewSequences
+    // Caption as the dialog's title, Help opening HelpTopic; NewSequences
     // makes the sequence box take typed names.
-    TFormTranslationLanguage(const char* Caption, const QString& HelpTopic, bool NewSequences,
-                             QWidget* Parent = nullptr);
+    TFormTranslationLanguage(const char* Caption, TShowHelp Help, const QString& HelpTopic,
+                             bool NewSequences, QWidget* Parent = nullptr);
 
     // A language shown as Text, with the sequences it offers.
     void AddLanguage(const QString& Text, const std::string& CodePage,

@@ -2,17 +2,12 @@
 
 #include "database/ui/FormOpenDB_U.h"
 #include "runtime/LumoMultiLexReader.h"
+#include "ui_FromGrabData_U.h"
 
 #include <QDialog>
 #include <functional>
 
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QToolButton;
 
 namespace lex {
 
@@ -26,9 +21,9 @@ using TChooseLexiconFile = std::function<bool(QWidget* Owner, QString& FileName)
 
 // The grab dialog: the other lexicon, a file or a table, and what is
 // compared, the keys or the display values of one of the editor's
-// languages. Its English texts are keys of "Lex_GUI"; the screen eye
-// translates them when it first becomes active.
-class TFormGrabData : public QDialog {
+// languages, declared in FromGrabData_U.ui. Its English texts are keys of
+// "Lex_GUI"; the screen eye translates them when it first becomes active.
+class TFormGrabData : public QDialog, public Ui::FormGrabData {
     Q_OBJECT
 public:
     TFormGrabData(const TDBSource& Source, TChooseLexiconFile ChooseFile,
@@ -42,19 +37,6 @@ public:
     std::string FileName() const;
     std::string TableName() const;
 
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;
-    QGroupBox* GroupBox_Lexicon;
-    QRadioButton* RadioButton_File;
-    QRadioButton* RadioButton_Table;
-    QLineEdit* Edit_File;
-    QToolButton* SpeedButton_File;
-    QLineEdit* Edit_Table;
-    QToolButton* SpeedButton_Table;
-    QGroupBox* GroupBox_Compare;
-    QRadioButton* RadioButton_LexKey;
-    QRadioButton* RadioButton_DisplayValue;
-    QComboBox* ComboBox_CodePage;
     QPushButton* BitBtn_OK;
     QPushButton* BitBtn_Cancel;
     QPushButton* BitBtn_Help;

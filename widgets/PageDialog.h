@@ -1,6 +1,9 @@
 #pragma once
 
+#include "widgets/ShowHelp.h"
+
 #include <QDialog>
+#include <QPixmap>
 #include <QString>
 #include <string_view>
 
@@ -26,10 +29,10 @@ public:
     QPushButton* BitBtn_Help;
 
 protected:
-    // Caption and PageCaption are interface texts; Picture a bundled
-    // picture; HelpTopic the help page Help opens.
+    // Caption and PageCaption are interface texts; Help opens HelpTopic.
     TPageDialog(QWidget* Parent, const QString& ObjectName, std::string_view Caption,
-                std::string_view PageCaption, const QString& Picture, const QString& HelpTopic);
+                std::string_view PageCaption, const QPixmap& Picture, TShowHelp Help,
+                const QString& HelpTopic);
 
     // Fixes the size (Inner, or more if the content needs it) and centres
     // the dialog; call once the page is filled.

@@ -1,6 +1,5 @@
-#include "app/GuiText.h"
+#include "widgets/GuiText.h"
 
-#include "app/FormLexDM_U.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "runtime/LumoMultiLex.h"
@@ -10,24 +9,22 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-
-// Q_INIT_RESOURCE must be used outside any namespace.
-static void InitHelpResource() {
-    Q_INIT_RESOURCE(help);
-}
+#include <utility>
 
 namespace lex {
+namespace {
+TGuiLanguage* guiLanguage = nullptr;
+} // namespace
 
-void InitDialogResources() {
-    static const bool done = (InitHelpResource(), true);
-    (void)done;
+TGuiLanguage* SetGuiLanguage(TGuiLanguage* Language) {
+    return std::exchange(guiLanguage, Language);
 }
 
 QString TranslateGUIText(std::string_view Text) {
-    if (!LexDM) return ToQString(Text);
+    if (!guiLanguage) return ToQString(Text);
     // "Lex_GUI" holds only the interface language's records, so its bytes are
     // in that code page even when the process runs in another one.
-    return ToQString(LexDM->TranslateGUI(Text), TextCodePage(LexDM->CodePage()));
+    return ToQString(guiLanguage->TranslateGUI(Text), TextCodePage(guiLanguage->CodePage()));
 }
 
 QString FileNameText(std::string_view FileName) {
@@ -54,10 +51,10 @@ std::string MessageBoxBytes(const QString& Text) {
 
 namespace {
 std::string InterfaceCodePage() {
-    return LexDM ? LexDM->CodePage() : std::to_string(ProcessCodePage());
+    return guiLanguage ? guiLanguage->CodePage() : std::to_string(ProcessCodePage());
 }
 std::string InterfaceSeqNo() {
-    return LexDM ? LexDM->SeqNo() : std::string("0");
+    return guiLanguage ? guiLanguage->SeqNo() : std::string("0");
 }
 } // namespace
 

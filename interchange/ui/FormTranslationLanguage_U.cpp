@@ -1,9 +1,8 @@
-#include "app/FormTranslationLanguage_U.h"
+#include "interchange/ui/FormTranslationLanguage_U.h"
 
-#include "app/GuiText.h"
-#include "app/HelpWindow.h"
-#include "editor/view/DialogButtons.h"
 #include "runtime/qt/QtText.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/GuiText.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -12,8 +11,9 @@
 
 namespace lex {
 
-TFormTranslationLanguage::TFormTranslationLanguage(const char* Caption, const QString& HelpTopic,
-                                                   bool NewSequences, QWidget* Parent)
+TFormTranslationLanguage::TFormTranslationLanguage(const char* Caption, TShowHelp Help,
+                                                   const QString& HelpTopic, bool NewSequences,
+                                                   QWidget* Parent)
     : QDialog(Parent) {
     setObjectName(QStringLiteral("FormTranslationLanguage"));
     setWindowTitle(TranslateGUIText(Caption));
@@ -29,7 +29,7 @@ TFormTranslationLanguage::TFormTranslationLanguage(const char* Caption, const QS
     form->addRow(TranslateGUIText("Sequence:"), ComboBox_Sequence);
 
     const TDialogButtons buttons = LayOutDialog(
-        *this, page, [this, HelpTopic] { ShowHelp(this, HelpTopic); },
+        *this, page, [this, help = std::move(Help), HelpTopic] { help(this, HelpTopic); },
         [](const char* Text) { return TranslateGUIText(Text); });
     const auto updateOk = [this, ok = buttons.OK] {
         ok->setEnabled(ComboBox_Language->currentIndex() >= 0 &&

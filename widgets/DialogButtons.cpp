@@ -1,4 +1,4 @@
-#include "editor/view/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
