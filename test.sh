@@ -77,6 +77,10 @@ echo "== Checks on real files"
 fetch_real_files
 ctest --test-dir build --output-on-failure -j "$JOBS" --label-regex realfiles
 
+echo "== Naming and function length (clang-tidy)"
+tools/check-names.sh build >build/clang-tidy.log ||
+    { grep -E 'error:' build/clang-tidy.log | sort -u; echo "FAILED: clang-tidy (build/clang-tidy.log)" >&2; exit 1; }
+
 echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 lex_configure build-asan -DCMAKE_BUILD_TYPE=Debug -DLEX_SANITIZE=ON -DLEX_BENCH=OFF \
     -DLEX_REAL_FORMS_DIR="$REAL_FORMS_DIR"

@@ -26,20 +26,20 @@ using testing::ThrowsMessage;
 // Keys in a western code page, whatever the machine's locale.
 const bool ForcedCodePage = setenv("LEXMANAGER_CODEPAGE", "1252", 1) == 0;
 
-std::vector<std::string> SplitParams(std::string_view text) {
+std::vector<std::string> SplitParams(std::string_view Text) {
     std::vector<std::string> params;
-    for (size_t start = 0; start <= text.size();) {
-        const size_t end = std::min(text.find(';', start), text.size());
-        if (end > start) params.emplace_back(text.substr(start, end - start));
+    for (size_t start = 0; start <= Text.size();) {
+        const size_t end = std::min(Text.find(';', start), Text.size());
+        if (end > start) params.emplace_back(Text.substr(start, end - start));
         start = end + 1;
     }
     return params;
 }
 
 template <typename T>
-std::vector<T> Sorted(std::vector<T> items) {
-    std::sort(items.begin(), items.end());
-    return items;
+std::vector<T> Sorted(std::vector<T> Items) {
+    std::sort(Items.begin(), Items.end());
+    return Items;
 }
 
 // Each test runs on SQLite and, when LEX_TEST_PGSQL names a server, on
@@ -188,8 +188,8 @@ TEST_P(SQLDataSetTest, TheWriterSkipsDeclinedRecordsAndRefusesUnknownFields) {
         test::StandardFields,
         {{"a", "936", "0", "x", ""}, {"skip", "936", "0", "x", ""}, {"b", "936", "0", "y", ""}});
     WriteReaderToDataSet(*dataSet, records,
-                         [](std::span<const std::string_view> values, double, bool& accept) {
-                             accept = values[0] != "skip";
+                         [](std::span<const std::string_view> Values, double, bool& Accept) {
+                             Accept = Values[0] != "skip";
                          });
     EXPECT_EQ(dataSet->ChangeCount(), 2);
 
@@ -211,11 +211,11 @@ TEST_P(SQLDataSetTest, ARefusedChangeIsReportedAndTheOthersApplied) {
     int beforeApply = 0;
     std::vector<std::string> reports;
     dataSet->OnBeforeApply = [&] { ++beforeApply; };
-    dataSet->OnReconcileError = [&](std::string_view message,
-                                    std::span<const TReconcileField> fields) {
-        std::string report(message);
+    dataSet->OnReconcileError = [&](std::string_view Message,
+                                    std::span<const TReconcileField> Fields) {
+        std::string report(Message);
         // PostgreSQL names the columns in lower case.
-        for (const TReconcileField& field : fields)
+        for (const TReconcileField& field : Fields)
             report += "|" +
                       QString::fromStdString(std::string(field.Name)).toUpper().toStdString() +
                       "=" + std::string(field.Value);
@@ -228,10 +228,10 @@ TEST_P(SQLDataSetTest, ARefusedChangeIsReportedAndTheOthersApplied) {
     dataSet->Post();
     ASSERT_TRUE(Locate(*dataSet, "k2"));
     dataSet->Delete();
-    const auto append = [&](const TLexRecord& record) {
+    const auto append = [&](const TLexRecord& Record) {
         dataSet->Append();
         for (int i = 0; i < 5; ++i)
-            SetField(*dataSet, test::StandardFields[i], *record[i]);
+            SetField(*dataSet, test::StandardFields[i], *Record[i]);
         dataSet->Post();
     };
     append({"k3", "936", "0", "again", ""}); // the key is taken: a conflict
@@ -276,10 +276,10 @@ TEST_P(SQLDataSetTest, RowsSomeoneElseChangedAreConflictsAnsweredOneByOne) {
                      {"d", "936", "0", "vd", ""},
                      {"f", "936", "0", "vf", ""}});
         const auto dataSet = OpenDataSet(table);
-        const auto edit = [&](std::string_view key, std::string_view value) {
-            ASSERT_TRUE(Locate(*dataSet, key));
+        const auto edit = [&](std::string_view Key, std::string_view Value) {
+            ASSERT_TRUE(Locate(*dataSet, Key));
             dataSet->Edit();
-            SetField(*dataSet, "DisplayValue", value);
+            SetField(*dataSet, "DisplayValue", Value);
             dataSet->Post();
         };
         edit("a", "ours");
@@ -305,13 +305,13 @@ TEST_P(SQLDataSetTest, RowsSomeoneElseChangedAreConflictsAnsweredOneByOne) {
             admin_.ExecuteDirect(FormatText(change, {table}));
 
         std::vector<std::string> asked;
-        dataSet->OnConflict = [&](const TRowConflict& conflict) {
-            const auto value = [](std::span<const TReconcileField> fields) {
-                return fields.empty() ? std::string("-") : std::string(fields[3].Value);
+        dataSet->OnConflict = [&](const TRowConflict& Conflict) {
+            const auto value = [](std::span<const TReconcileField> Fields) {
+                return Fields.empty() ? std::string("-") : std::string(Fields[3].Value);
             };
             const std::string key(
-                (conflict.Yours.empty() ? conflict.Theirs : conflict.Yours)[0].Value);
-            asked.push_back(key + ":" + value(conflict.Theirs) + "/" + value(conflict.Yours));
+                (Conflict.Yours.empty() ? Conflict.Theirs : Conflict.Yours)[0].Value);
+            asked.push_back(key + ":" + value(Conflict.Theirs) + "/" + value(Conflict.Yours));
             return key == "a" || key == "e" ? TConflictAnswer::Overwrite
                    : key == "b"             ? TConflictAnswer::KeepTheirs
                                             : TConflictAnswer::Skip;
@@ -363,11 +363,11 @@ TEST_P(SQLDataSetTest, ChangesInBulkStillReportEachRefusalAndConflict) {
     TRecordListLexReader reader(test::StandardFields, records);
     WriteReaderToDataSet(*dataSet, reader);
     std::vector<std::string> refused, conflicts;
-    dataSet->OnReconcileError = [&](std::string_view, std::span<const TReconcileField> fields) {
-        refused.emplace_back(fields[0].Value);
+    dataSet->OnReconcileError = [&](std::string_view, std::span<const TReconcileField> Fields) {
+        refused.emplace_back(Fields[0].Value);
     };
-    dataSet->OnConflict = [&](const TRowConflict& conflict) {
-        conflicts.emplace_back(conflict.Theirs[0].Value);
+    dataSet->OnConflict = [&](const TRowConflict& Conflict) {
+        conflicts.emplace_back(Conflict.Theirs[0].Value);
         return TConflictAnswer::Skip;
     };
 
@@ -391,9 +391,9 @@ TEST_P(SQLDataSetTest, ChangesInBulkStillReportEachRefusalAndConflict) {
     admin_.ExecuteDirect("update " + table + " set DISPLAYVALUE = 'theirs' where LEXKEY = 'k150'");
     admin_.ExecuteDirect("delete from " + table + " where LEXKEY = 'k350'");
     conflicts.clear();
-    second->OnConflict = [&](const TRowConflict& conflict) {
+    second->OnConflict = [&](const TRowConflict& Conflict) {
         conflicts.emplace_back(
-            (conflict.Theirs.empty() ? conflict.Yours : conflict.Theirs)[0].Value);
+            (Conflict.Theirs.empty() ? Conflict.Yours : Conflict.Theirs)[0].Value);
         return TConflictAnswer::Skip;
     };
     const TApplyCounts updates = second->ApplyUpdates();
@@ -518,9 +518,9 @@ TEST_P(SQLDataSetTest, ANulBytePostgreSQLCannotHoldIsRefusedAndTheRestSaved) {
                                 {{"nul", "936", "0", "a\0b"s, ""}, {"ok", "936", "0", "v", ""}});
     WriteReaderToDataSet(*dataSet, reader);
     std::vector<std::string> reports;
-    dataSet->OnReconcileError = [&](std::string_view message,
-                                    std::span<const TReconcileField> fields) {
-        reports.push_back(std::string(fields[0].Value) + ": " + std::string(message));
+    dataSet->OnReconcileError = [&](std::string_view Message,
+                                    std::span<const TReconcileField> Fields) {
+        reports.push_back(std::string(Fields[0].Value) + ": " + std::string(Message));
     };
     EXPECT_EQ(dataSet->ApplyUpdates().Refused, 1);
     EXPECT_EQ(reports, std::vector<std::string>{
@@ -561,7 +561,7 @@ TEST_P(SQLDataSetTest, TheCursorFollowsDeletesAndAppends) {
 TEST_P(SQLDataSetTest, PostRefusesTextAnIntegerFieldCannotTake) {
     const auto dataSet = OpenDataSet(LexTable());
     std::string postError;
-    dataSet->OnPostError = [&](std::string_view message) { postError = message; };
+    dataSet->OnPostError = [&](std::string_view Message) { postError = Message; };
     dataSet->Append();
     SetField(*dataSet, "SeqNo", "1x");
     EXPECT_THAT([&] { dataSet->Post(); },

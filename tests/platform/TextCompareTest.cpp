@@ -62,23 +62,28 @@ std::u32string SimpleFolded(std::string_view Text) {
 }
 
 // Every form of the comparison gives the same answer for the pair.
-void ExpectConsistent(const std::string& a, const std::string& b, bool CaseSensitive, int Order) {
+void ExpectConsistent(const std::string& First, const std::string& Second, bool CaseSensitive,
+                      int Order) {
     const auto pair = [&] {
-        return ::testing::Message() << '"' << a << "\" vs \"" << b << "\" " << CaseSensitive;
+        return ::testing::Message()
+               << '"' << First << "\" vs \"" << Second << "\" " << CaseSensitive;
     };
     const auto compare = CaseSensitive ? AnsiCompareStr : AnsiCompareText;
-    ASSERT_EQ(Sign(compare(b, a)), -Order) << pair();
-    ASSERT_EQ(Sign(AnsiCompareCollated(a, b, CaseSensitive)), Order) << pair();
-    ASSERT_EQ(Sign(AnsiSortKey(a, CaseSensitive).compare(AnsiSortKey(b, CaseSensitive))), Order)
+    ASSERT_EQ(Sign(compare(Second, First)), -Order) << pair();
+    ASSERT_EQ(Sign(AnsiCompareCollated(First, Second, CaseSensitive)), Order) << pair();
+    ASSERT_EQ(Sign(AnsiSortKey(First, CaseSensitive).compare(AnsiSortKey(Second, CaseSensitive))),
+              Order)
         << pair();
-    ASSERT_EQ(AnsiEqualityKey(a, CaseSensitive) == AnsiEqualityKey(b, CaseSensitive), Order == 0)
+    ASSERT_EQ(AnsiEqualityKey(First, CaseSensitive) == AnsiEqualityKey(Second, CaseSensitive),
+              Order == 0)
         << pair();
     std::string keyA, keyB;
-    if (AnsiAsciiSortKey(a, CaseSensitive, keyA) && AnsiAsciiSortKey(b, CaseSensitive, keyB)) {
+    if (AnsiAsciiSortKey(First, CaseSensitive, keyA) &&
+        AnsiAsciiSortKey(Second, CaseSensitive, keyB)) {
         ASSERT_EQ(Sign(keyA.compare(keyB)), Order) << pair();
     }
     if (!CaseSensitive) {
-        ASSERT_EQ(TSameTextMatcher(a)(b), Order == 0) << pair();
+        ASSERT_EQ(TSameTextMatcher(First)(Second), Order == 0) << pair();
     }
 }
 
