@@ -6,17 +6,17 @@
 namespace lex {
 namespace {
 
-bool IsSwitch(std::string_view arg, char letter) {
-    return arg.size() == 2 && arg[0] == '/' &&
-           std::toupper(static_cast<unsigned char>(arg[1])) == letter;
+bool IsSwitch(std::string_view Arg, char Letter) {
+    return Arg.size() == 2 && Arg[0] == '/' &&
+           std::toupper(static_cast<unsigned char>(Arg[1])) == Letter;
 }
 
 } // namespace
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
-    if (args.size() < 2) return {};
-    if (IsSwitch(args[1], 'F')) return {TCommandLine::Kind::File, args[0]};
-    if (IsSwitch(args[1], 'D')) return {TCommandLine::Kind::Table, args[0]};
+TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
+    if (Args.size() < 2) return {};
+    if (IsSwitch(Args[1], 'F')) return {TCommandLine::TKind::File, Args[0]};
+    if (IsSwitch(Args[1], 'D')) return {TCommandLine::TKind::Table, Args[0]};
     return {};
 }
 

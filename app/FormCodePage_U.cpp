@@ -34,11 +34,11 @@ TFormCodePage::TFormCodePage(QWidget* Parent)
     listFont.setStyleHint(QFont::TypeWriter);
     CheckListBox_Lang->setFont(listFont);
 
-    Page->addWidget(Label1, 0, 1);
-    Page->addWidget(Edit_CodePage, 1, 1);
-    Page->addWidget(CheckListBox_Lang, 2, 1);
-    Page->setColumnStretch(1, 1);
-    Page->setRowStretch(2, 1);
+    page_->addWidget(Label1, 0, 1);
+    page_->addWidget(Edit_CodePage, 1, 1);
+    page_->addWidget(CheckListBox_Lang, 2, 1);
+    page_->setColumnStretch(1, 1);
+    page_->setRowStretch(2, 1);
 
     connect(Edit_CodePage, &QLineEdit::textChanged, this, [this] { Edit_CodePageChange(); });
     // A click, or moving through the list with the keys.

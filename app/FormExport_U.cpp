@@ -45,15 +45,15 @@ TFormExport::TFormExport(QWidget* Parent)
     fileRow->setSpacing(2);
     fileRow->addWidget(Edit_FileName);
     fileRow->addWidget(SpeedButton1);
-    Page->addWidget(Label_FileName, 0, 1, 1, 2);
-    Page->addLayout(fileRow, 1, 1, 1, 2);
-    Page->addWidget(Label_Languages, 2, 1);
-    Page->addWidget(CheckListBox_Language, 3, 1);
-    Page->addWidget(Panel_Nodes, 2, 2);
-    Page->addWidget(ListBox_Nodes, 3, 2);
-    Page->setColumnStretch(1, 3);
-    Page->setColumnStretch(2, 2);
-    Page->setRowStretch(3, 1);
+    page_->addWidget(Label_FileName, 0, 1, 1, 2);
+    page_->addLayout(fileRow, 1, 1, 1, 2);
+    page_->addWidget(Label_Languages, 2, 1);
+    page_->addWidget(CheckListBox_Language, 3, 1);
+    page_->addWidget(Panel_Nodes, 2, 2);
+    page_->addWidget(ListBox_Nodes, 3, 2);
+    page_->setColumnStretch(1, 3);
+    page_->setColumnStretch(2, 2);
+    page_->setRowStretch(3, 1);
 
     connect(Edit_FileName, &QLineEdit::textChanged, this, [this] { UpdateOkButton(); });
     // Fires for check-box changes; texts never change after adding.

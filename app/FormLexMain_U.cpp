@@ -369,14 +369,14 @@ void TFormLexMain::FormShow() {
 }
 
 void TFormLexMain::ApplyCommandLine(TFormLexEditor& Editor) {
-    switch (commandLine_.kind) {
-    case TCommandLine::Kind::None:
+    switch (commandLine_.Kind) {
+    case TCommandLine::TKind::None:
         break;
-    case TCommandLine::Kind::File:
-        if (MayOpenLocked(commandLine_.name)) OpenInto(Editor, commandLine_.name);
+    case TCommandLine::TKind::File:
+        if (MayOpenLocked(commandLine_.Name)) OpenInto(Editor, commandLine_.Name);
         break;
-    case TCommandLine::Kind::Table:
-        OpenTableAtStart(Editor, LumoOption->DBSettings(), commandLine_.name, Progress());
+    case TCommandLine::TKind::Table:
+        OpenTableAtStart(Editor, LumoOption->DBSettings(), commandLine_.Name, Progress());
         break;
     }
 }

@@ -85,10 +85,10 @@ THelpWindow::THelpWindow(QWidget* Parent) : QWidget(Parent, Qt::Window) {
     Browser->setOpenExternalLinks(true);
     Browser->document()->setDefaultStyleSheet(QString::fromLatin1(StyleSheet));
 
-    const auto toolButton = [this](const QString& text, QStyle::StandardPixmap icon) {
+    const auto toolButton = [this](const QString& Text, QStyle::StandardPixmap Icon) {
         auto* button = new QToolButton(this);
-        button->setText(text);
-        button->setIcon(style()->standardIcon(icon));
+        button->setText(Text);
+        button->setIcon(style()->standardIcon(Icon));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
         return button;
@@ -130,8 +130,8 @@ THelpWindow::THelpWindow(QWidget* Parent) : QWidget(Parent, Qt::Window) {
         if (ListBox_Topics->count() > 0)
             emit ListBox_Topics->itemActivated(ListBox_Topics->item(0));
     });
-    connect(ListBox_Topics, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        Browser->setSource(item->data(Qt::UserRole).toUrl());
+    connect(ListBox_Topics, &QListWidget::itemActivated, this, [this](QListWidgetItem* Item) {
+        Browser->setSource(Item->data(Qt::UserRole).toUrl());
     });
 
     LoadIndex();
@@ -174,21 +174,21 @@ void THelpWindow::LoadIndex() {
     }
     // One entry per text and page: "Locate" as keyword and as heading, or in
     // two cases, is one line; the heading's section is the better target.
-    const auto page = [](const THelpIndexEntry& entry) { return entry.Target.path(); };
-    const auto order = [&](const THelpIndexEntry& a, const THelpIndexEntry& b) {
-        if (const int text = a.Text.compare(b.Text, Qt::CaseInsensitive)) return text < 0;
-        if (page(a) != page(b)) return page(a) < page(b);
-        if (a.Target.hasFragment() != b.Target.hasFragment()) return a.Target.hasFragment();
-        return a.Text < b.Text;
+    const auto page = [](const THelpIndexEntry& Entry) { return Entry.Target.path(); };
+    const auto order = [&](const THelpIndexEntry& A, const THelpIndexEntry& B) {
+        if (const int text = A.Text.compare(B.Text, Qt::CaseInsensitive)) return text < 0;
+        if (page(A) != page(B)) return page(A) < page(B);
+        if (A.Target.hasFragment() != B.Target.hasFragment()) return A.Target.hasFragment();
+        return A.Text < B.Text;
     };
-    const auto same = [&](const THelpIndexEntry& a, const THelpIndexEntry& b) {
-        return a.Text.compare(b.Text, Qt::CaseInsensitive) == 0 && page(a) == page(b);
+    const auto same = [&](const THelpIndexEntry& A, const THelpIndexEntry& B) {
+        return A.Text.compare(B.Text, Qt::CaseInsensitive) == 0 && page(A) == page(B);
     };
     std::sort(FIndex.begin(), FIndex.end(), order);
     FIndex.erase(std::unique(FIndex.begin(), FIndex.end(), same), FIndex.end());
     // A text found on several pages names its page on each line.
-    const auto sameText = [&](size_t a, size_t b) {
-        return FIndex[a].Text.compare(FIndex[b].Text, Qt::CaseInsensitive) == 0;
+    const auto sameText = [&](size_t A, size_t B) {
+        return FIndex[A].Text.compare(FIndex[B].Text, Qt::CaseInsensitive) == 0;
     };
     std::vector<bool> shared(FIndex.size());
     for (size_t i = 1; i < FIndex.size(); ++i)

@@ -9,8 +9,8 @@ namespace lex {
 
 void RememberHistoryFile(std::vector<std::string>& History, const std::string& FileName) {
     const QString name = QFile::decodeName(FileName.c_str());
-    const bool known = std::any_of(History.begin(), History.end(), [&](const std::string& entry) {
-        return QFile::decodeName(entry.c_str()).compare(name, Qt::CaseInsensitive) == 0;
+    const bool known = std::any_of(History.begin(), History.end(), [&](const std::string& Entry) {
+        return QFile::decodeName(Entry.c_str()).compare(name, Qt::CaseInsensitive) == 0;
     });
     if (known) return;
     if (History.size() >= MaxHistoryFiles)

@@ -103,8 +103,8 @@ bool TLexSaveDialog::Execute(QWidget* Parent, const QString& FallbackExt) {
         dialog.setDefaultSuffix(DefaultExt.mid(1));
         // Connected after the preselection: only the user's pick changes the
         // default extension.
-        QObject::connect(&dialog, &QFileDialog::filterSelected, [&](const QString& filter) {
-            SDTypeChange(static_cast<int>(filters.indexOf(filter)) + 1);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, [&](const QString& Picked) {
+            SDTypeChange(static_cast<int>(filters.indexOf(Picked)) + 1);
             dialog.setDefaultSuffix(DefaultExt.mid(1));
         });
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

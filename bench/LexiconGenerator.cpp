@@ -20,12 +20,12 @@ constexpr size_t WordCount = std::size(Words);
 // Characters the text writers must escape, each inserted now and then.
 constexpr std::string_view Awkward[] = {",", "\"", "\r\n", "%"};
 
-std::string MakeKey(Random& rng, size_t Index, size_t SuffixWidth) {
-    const size_t length = rng.Between(8, 40);
+std::string MakeKey(Random& Rng, size_t Index, size_t SuffixWidth) {
+    const size_t length = Rng.Between(8, 40);
     std::string key;
     key.reserve(length + 8);
     while (key.size() + SuffixWidth < length)
-        key += Words[rng.Next() % WordCount];
+        key += Words[Rng.Next() % WordCount];
     key.resize(length - SuffixWidth);
     // A fixed-width base-36 index makes every key unique whatever the words.
     constexpr std::string_view digits = "0123456789abcdefghijklmnopqrstuvwxyz";
@@ -35,28 +35,28 @@ std::string MakeKey(Random& rng, size_t Index, size_t SuffixWidth) {
     return key + suffix;
 }
 
-std::string MakeValue(Random& rng, bool DoubleByte) {
-    const size_t length = rng.Between(4, 60);
+std::string MakeValue(Random& Rng, bool DoubleByte) {
+    const size_t length = Rng.Between(4, 60);
     // About one value in twenty holds something a text writer must escape.
-    size_t awkwardAt = rng.Chance(50) ? rng.Between(0, uint32_t(length) - 1) : length;
+    size_t awkwardAt = Rng.Chance(50) ? Rng.Between(0, uint32_t(length) - 1) : length;
     std::string value;
     value.reserve(length + 1);
     while (value.size() < length) {
         if (value.size() >= awkwardAt) {
-            const std::string_view a = Awkward[rng.Next() % std::size(Awkward)];
+            const std::string_view a = Awkward[Rng.Next() % std::size(Awkward)];
             if (value.size() + a.size() <= length) {
                 value += a;
                 awkwardAt = length;
                 continue;
             }
         }
-        if (DoubleByte && value.size() + 2 <= length && rng.Chance(700)) {
-            value += static_cast<char>(rng.Between(0xA1, 0xF7));
-            value += static_cast<char>(rng.Between(0xA1, 0xFE));
-        } else if (rng.Chance(150) && !value.empty() && value.back() != ' ') {
+        if (DoubleByte && value.size() + 2 <= length && Rng.Chance(700)) {
+            value += static_cast<char>(Rng.Between(0xA1, 0xF7));
+            value += static_cast<char>(Rng.Between(0xA1, 0xFE));
+        } else if (Rng.Chance(150) && !value.empty() && value.back() != ' ') {
             value += ' ';
         } else {
-            value += static_cast<char>('a' + rng.Next() % 26);
+            value += static_cast<char>('a' + Rng.Next() % 26);
         }
     }
     return value;

@@ -59,10 +59,10 @@ const char* GoalMark(bool Met) {
     return Met ? "met" : "MISSED";
 }
 
-int RunBenchmarks(int argc, char** argv, RatioReporter::TablePrinter Table,
+int RunBenchmarks(int Argc, char** Argv, RatioReporter::TablePrinter Table,
                   RatioReporter::TimeBase Base) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::Initialize(&Argc, Argv);
+    if (benchmark::ReportUnrecognizedArguments(Argc, Argv)) return 1;
     // Colour only on a terminal, as Google Benchmark's own reporter does.
     RatioReporter reporter(std::move(Table),
                            isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular

@@ -49,7 +49,7 @@ const char* GoalMark(bool Met);
 
 // Initialises Google Benchmark from the command line, runs every registered
 // benchmark through a RatioReporter and prints the table. Returns the exit code.
-int RunBenchmarks(int argc, char** argv, RatioReporter::TablePrinter Table,
+int RunBenchmarks(int Argc, char** Argv, RatioReporter::TablePrinter Table,
                   RatioReporter::TimeBase Base = RatioReporter::TimeBase::Cpu);
 
 } // namespace lexbench

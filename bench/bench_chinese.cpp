@@ -46,9 +46,9 @@ std::string MakeText(TChar RandomChar, const char* Punctuation) {
 
 const std::string& GbText() {
     static const std::string text = MakeText(
-        [](std::mt19937& r, std::string& s) {
-            s += static_cast<char>(0xB0 + r() % 40); // B0..D7
-            s += static_cast<char>(0xA1 + r() % 94);
+        [](std::mt19937& R, std::string& S) {
+            S += static_cast<char>(0xB0 + R() % 40); // B0..D7
+            S += static_cast<char>(0xA1 + R() % 94);
         },
         "\xA3\xAC");
     return text;
@@ -56,10 +56,10 @@ const std::string& GbText() {
 
 const std::string& Big5Text() {
     static const std::string text = MakeText(
-        [](std::mt19937& r, std::string& s) {
-            const int column = r() % 157;
-            s += static_cast<char>(0xA4 + r() % 35); // A4..C6
-            s += static_cast<char>(column < 63 ? 0x40 + column : 0xA1 + column - 63);
+        [](std::mt19937& R, std::string& S) {
+            const int column = R() % 157;
+            S += static_cast<char>(0xA4 + R() % 35); // A4..C6
+            S += static_cast<char>(column < 63 ? 0x40 + column : 0xA1 + column - 63);
         },
         "\xA1\x41");
     return text;

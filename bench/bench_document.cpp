@@ -165,10 +165,10 @@ void DeleteAllSelected(benchmark::State& State) {
 // need.
 class History final : public ILexUndoHistory {
 public:
-    void Push(std::unique_ptr<TLexUndoStep> Step) override { steps.push_back(std::move(Step)); }
+    void Push(std::unique_ptr<TLexUndoStep> Step) override { Steps.push_back(std::move(Step)); }
     void Saved() override {}
-    void Clear() override { steps.clear(); }
-    std::vector<std::unique_ptr<TLexUndoStep>> steps;
+    void Clear() override { Steps.clear(); }
+    std::vector<std::unique_ptr<TLexUndoStep>> Steps;
 };
 
 size_t HeapInUse() {
@@ -202,17 +202,17 @@ void UndoImport(benchmark::State& State) {
             MergeFromReader(*document, reader, {});
         }
         size_t peak = HeapInUse();
-        if (history.steps.size() != 1) State.SkipWithError("the import is not one step");
+        if (history.Steps.size() != 1) State.SkipWithError("the import is not one step");
         State.ResumeTiming();
-        document->Undo(*history.steps.front());
+        document->Undo(*history.Steps.front());
         State.PauseTiming();
         peak = std::max(peak, HeapInUse());
         State.ResumeTiming();
-        document->Redo(*history.steps.front());
+        document->Redo(*history.Steps.front());
         State.PauseTiming();
         peak = std::max(peak, HeapInUse());
         undoMemory = {static_cast<double>(loaded - empty), static_cast<double>(peak - loaded)};
-        history.steps.clear();
+        history.Steps.clear();
         document.reset();
         State.ResumeTiming();
     }
@@ -235,11 +235,11 @@ void UndoDeleteAll(benchmark::State& State) {
             tree.Select(node);
         document->DeleteNodes();
         State.ResumeTiming();
-        document->Undo(*history.steps.front());
+        document->Undo(*history.Steps.front());
         State.PauseTiming();
         if (document->NodeCount() != Data().Document.NodeCount())
             State.SkipWithError("the undo lost nodes");
-        history.steps.clear();
+        history.Steps.clear();
         document.reset();
         State.ResumeTiming();
     }
@@ -307,8 +307,8 @@ int main(int argc, char** argv) {
                 Data().Document.NodeCount());
         R.Print("%-32s %7s   goal\n", "ratio of times", "ratio");
         const struct {
-            const char *label, *a, *b;
-            double bound;
+            const char *Label, *A, *B;
+            double Bound;
         } goals[] = {{"load / read (1M records)", "load/1M", "read/1M", 3},
                      {"text check / load (1M records)", "check-text/1M", "load/1M", 0.1},
                      {"merge / read (100k records)", "merge/100k", "read/100k", 2},
@@ -322,9 +322,9 @@ int main(int argc, char** argv) {
                      {"next untranslated / find", "untranslated/next", "find", 1},
                      {"none untranslated left / find", "untranslated/none", "find", 1}};
         for (const auto& g : goals) {
-            const double ratio = R.TimeRatio(g.a, g.b);
-            R.Print("%-32s %7.2f   <= %g %s\n", g.label, ratio, g.bound,
-                    lexbench::GoalMark(ratio > 0 && ratio <= g.bound));
+            const double ratio = R.TimeRatio(g.A, g.B);
+            R.Print("%-32s %7.2f   <= %g %s\n", g.Label, ratio, g.Bound,
+                    lexbench::GoalMark(ratio > 0 && ratio <= g.Bound));
         }
         // An undo that copied the document would hold at least its size again.
         R.Print("\n%-32s %7s   goal\n", "ratio of heap growth", "ratio");

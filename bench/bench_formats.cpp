@@ -41,20 +41,20 @@ std::unique_ptr<lex::ILexReader> Open(std::string Bytes) {
 Format Formats[] = {
     {"binary",
      Open<lex::TBinaryStreamLexReader>,
-     [](lex::ILexReader& r, lex::OutputStream& s) { lex::WriteBinaryLex(r, s); },
+     [](lex::ILexReader& R, lex::OutputStream& S) { lex::WriteBinaryLex(R, S); },
      300,
      {}},
     {"csv",
      Open<lex::TTextCSVStreamLexReader>,
-     [](lex::ILexReader& r, lex::OutputStream& s) {
-         lex::WriteTextLex(r, s, lex::EscapeCSV, ',', '"');
+     [](lex::ILexReader& R, lex::OutputStream& S) {
+         lex::WriteTextLex(R, S, lex::EscapeCSV, ',', '"');
      },
      150,
      {}},
     {"form",
      Open<lex::TTextDFMStreamLexReader>,
-     [](lex::ILexReader& r, lex::OutputStream& s) {
-         lex::WriteTextLex(r, s, lex::EscapeDFM, ',', '"');
+     [](lex::ILexReader& R, lex::OutputStream& S) {
+         lex::WriteTextLex(R, S, lex::EscapeDFM, ',', '"');
      },
      150,
      {}},
@@ -156,8 +156,8 @@ void PrintTable(const lexbench::RatioReporter& R) {
     R.Print("%-8s %8s | %10s %9s  %-13s | %10s %9s  %-13s\n", "format", "file MB", "read MB/s",
             "x memcpy", "goal", "write MB/s", "x memcpy", "goal");
     for (const Format& f : Formats) {
-        const auto mbps = [&R](const std::string& name) {
-            const lexbench::RunFigures* run = R.Find(name);
+        const auto mbps = [&R](const std::string& Name) {
+            const lexbench::RunFigures* run = R.Find(Name);
             return run ? run->BytesPerSecond / 1e6 : 0.0;
         };
         const double read = mbps(Name("read", f)), write = mbps(Name("write", f));

@@ -82,9 +82,9 @@ std::vector<Query> PackQueries(const std::vector<Query>& Queries, std::string& T
         total += q.Key.size() + q.CodePage.size() + q.SeqNo.size();
     Text.clear();
     Text.reserve(total); // never grows past this, so the views below stay valid
-    const auto copy = [&Text](std::string_view part) {
+    const auto copy = [&Text](std::string_view Part) {
         const size_t at = Text.size();
-        Text.append(part);
+        Text.append(Part);
         return std::string_view(Text).substr(at);
     };
     std::vector<Query> packed;
@@ -343,19 +343,19 @@ void AddLookUps(const std::string& Name, const std::vector<T>& Hits, const std::
     AddLookUp(Name + "/miss-warm", std::span<const T>(Misses).first(WarmQueryCount), Problem, Fn);
 }
 
-size_t CatalogMessagesFromArgs(int& argc, char** argv, size_t Records) {
+size_t CatalogMessagesFromArgs(int& Argc, char** Argv, size_t Records) {
     // Our own flag; Google Benchmark rejects any it does not know.
     constexpr std::string_view flag = "--catalog_messages=";
     size_t messages = DefaultCatalogMessages;
     int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (int i = 1; i < Argc; ++i) {
+        const std::string_view arg = Argv[i];
         if (arg.starts_with(flag))
-            messages = std::strtoull(argv[i] + flag.size(), nullptr, 10);
+            messages = std::strtoull(Argv[i] + flag.size(), nullptr, 10);
         else
-            argv[kept++] = argv[i];
+            Argv[kept++] = Argv[i];
     }
-    argc = kept;
+    Argc = kept;
     return std::clamp<size_t>(messages, 1, Records);
 }
 
@@ -395,44 +395,44 @@ int main(int argc, char** argv) {
     const std::string& qtProblem = catalogs.QtProblem;
 
     lex::TLumoMultiStreamLex& dict = *dictionary;
-    const auto translate = [&dict](const Query& q) {
-        std::string value = dict.Translate(q.Key, q.CodePage, q.SeqNo);
+    const auto translate = [&dict](const Query& Q) {
+        std::string value = dict.Translate(Q.Key, Q.CodePage, Q.SeqNo);
         benchmark::DoNotOptimize(value);
     };
-    const auto translateView = [&dict](const Query& q) {
-        benchmark::DoNotOptimize(dict.TranslateView(q.Key, q.CodePage, q.SeqNo));
+    const auto translateView = [&dict](const Query& Q) {
+        benchmark::DoNotOptimize(dict.TranslateView(Q.Key, Q.CodePage, Q.SeqNo));
     };
     // The same work as Translate: join into a reused buffer, return a copy.
     std::string joined;
-    const auto mapLookUp = [&map, &joined](const Query& q) {
+    const auto mapLookUp = [&map, &joined](const Query& Q) {
         joined.clear();
-        joined.append(q.Key).append(1, '\t').append(q.CodePage).append(1, '\t').append(q.SeqNo);
+        joined.append(Q.Key).append(1, '\t').append(Q.CodePage).append(1, '\t').append(Q.SeqNo);
         const auto it = map.find(joined);
-        std::string value = it != map.end() ? it->second : std::string(q.Key);
+        std::string value = it != map.end() ? it->second : std::string(Q.Key);
         benchmark::DoNotOptimize(value);
     };
-    const auto gettextLookUp = [](const std::string& key) {
-        benchmark::DoNotOptimize(dgettext(Domain, key.c_str()));
+    const auto gettextLookUp = [](const std::string& Key) {
+        benchmark::DoNotOptimize(dgettext(Domain, Key.c_str()));
     };
-    const auto qtLookUp = [&translator](const std::string& key) {
-        QString value = translator.translate(Context, key.c_str());
+    const auto qtLookUp = [&translator](const std::string& Key) {
+        QString value = translator.translate(Context, Key.c_str());
         benchmark::DoNotOptimize(value);
     };
     AddLookUps("Translate", work.Hits, work.Misses, {}, translate);
     AddLookUps("TranslateView", work.Hits, work.Misses, {}, translateView);
     // What Translate adds to TranslateView: the returned string, built from
     // the very answers (a heap block for anything past the small-string buffer).
-    const auto answers = [&dict](const std::vector<Query>& queries) {
+    const auto answers = [&dict](const std::vector<Query>& Queries) {
         std::vector<std::string_view> views;
-        views.reserve(queries.size());
-        for (const Query& q : queries)
+        views.reserve(Queries.size());
+        for (const Query& q : Queries)
             views.push_back(dict.TranslateView(q.Key, q.CodePage, q.SeqNo));
         return views;
     };
     const std::vector<std::string_view> hitAnswers = answers(work.Hits),
                                         missAnswers = answers(work.Misses);
-    AddLookUps("string copy", hitAnswers, missAnswers, {}, [](std::string_view answer) {
-        std::string value(answer);
+    AddLookUps("string copy", hitAnswers, missAnswers, {}, [](std::string_view Answer) {
+        std::string value(Answer);
         benchmark::DoNotOptimize(value);
     });
     AddLookUps("unordered_map", work.Hits, work.Misses, {}, mapLookUp);
@@ -441,8 +441,8 @@ int main(int argc, char** argv) {
 
     const size_t records = lexicon.Size();
     return lexbench::RunBenchmarks(argc, argv, [&](const lexbench::RatioReporter& R) {
-        const auto ns = [&R](const std::string& name) {
-            const lexbench::RunFigures* f = R.Find(name);
+        const auto ns = [&R](const std::string& Name) {
+            const lexbench::RunFigures* f = R.Find(Name);
             return f ? f->SecondsPerIteration * 1e9 : 0.0;
         };
         R.Print("\nLook-ups: dictionary and unordered_map of %zu entries; gettext and "
@@ -459,8 +459,8 @@ int main(int argc, char** argv) {
                 R.Print(" %9.1f", ns(name + column));
             R.Print("\n");
         }
-        const auto ratio = [&R](const std::string& a, const std::string& b, const char* column) {
-            return R.TimeRatio(a + column, b + column);
+        const auto ratio = [&R](const std::string& A, const std::string& B, const char* Column) {
+            return R.TimeRatio(A + Column, B + Column);
         };
         R.Print("\n%-30s %9s %9s %9s %9s\n", "ratio of times", "hit cold", "hit warm", "miss cold",
                 "miss warm");

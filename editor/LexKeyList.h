@@ -18,34 +18,34 @@ namespace lex {
 class TLexKeyTable {
 public:
     size_t Size() const { return entries_.size(); }
-    void Reserve(size_t count) {
-        if (count > entries_.capacity()) entries_.reserve(std::max(count, 2 * entries_.capacity()));
-        if (slots_.size() < 2 * count) Rehash(2 * count);
+    void Reserve(size_t Count) {
+        if (Count > entries_.capacity()) entries_.reserve(std::max(Count, 2 * entries_.capacity()));
+        if (slots_.size() < 2 * Count) Rehash(2 * Count);
     }
 
-    TTreeNode* Find(std::string_view key) const {
+    TTreeNode* Find(std::string_view Key) const {
         if (slots_.empty()) return nullptr;
-        const uint64_t hash = std::hash<std::string_view>()(key);
+        const uint64_t hash = std::hash<std::string_view>()(Key);
         for (size_t i = hash & Mask(); slots_[i]; i = (i + 1) & Mask()) {
             const Entry& entry = entries_[slots_[i] - 1];
-            if (entry.hash == hash && KeyOf(entry) == key) return entry.node;
+            if (entry.Hash == hash && KeyOf(entry) == Key) return entry.Node;
         }
         return nullptr;
     }
 
     // Lists a key that Find has just not found.
-    void Add(std::string_view key, TTreeNode* node) {
+    void Add(std::string_view Key, TTreeNode* Node) {
         if (2 * (entries_.size() + 1) > slots_.size())
             Rehash(std::max<size_t>(64, 2 * slots_.size()));
         Entry entry{{0, 0},
-                    std::hash<std::string_view>()(key),
+                    std::hash<std::string_view>()(Key),
                     static_cast<uint32_t>(arena_.size()),
-                    static_cast<uint32_t>(key.size()),
-                    node};
+                    static_cast<uint32_t>(Key.size()),
+                    Node};
         for (size_t i = 0; i < 16; ++i)
-            entry.prefix[i / 8] = entry.prefix[i / 8] << 8 |
-                                  (i < key.size() ? static_cast<unsigned char>(key[i]) : 0);
-        arena_.append(key);
+            entry.Prefix[i / 8] = entry.Prefix[i / 8] << 8 |
+                                  (i < Key.size() ? static_cast<unsigned char>(Key[i]) : 0);
+        arena_.append(Key);
         entries_.push_back(entry);
         Place(entries_.size() - 1);
     }
@@ -58,46 +58,46 @@ public:
         order.reserve(entries_.size() - std::min(First, entries_.size()));
         for (size_t i = First; i < entries_.size(); ++i)
             order.push_back(&entries_[i]);
-        std::sort(order.begin(), order.end(), [this](const Entry* a, const Entry* b) {
-            if (a->prefix[0] != b->prefix[0]) return a->prefix[0] < b->prefix[0];
-            if (a->prefix[1] != b->prefix[1]) return a->prefix[1] < b->prefix[1];
-            return KeyOf(*a) < KeyOf(*b);
+        std::sort(order.begin(), order.end(), [this](const Entry* A, const Entry* B) {
+            if (A->Prefix[0] != B->Prefix[0]) return A->Prefix[0] < B->Prefix[0];
+            if (A->Prefix[1] != B->Prefix[1]) return A->Prefix[1] < B->Prefix[1];
+            return KeyOf(*A) < KeyOf(*B);
         });
         std::vector<TTreeNode*> sorted;
         sorted.reserve(order.size());
         for (const Entry* entry : order)
-            sorted.push_back(entry->node);
+            sorted.push_back(entry->Node);
         return sorted;
     }
 
-    template <typename Visit>
-    void ForEachNode(Visit visit) const {
+    template <typename TVisit>
+    void ForEachNode(TVisit Visit) const {
         for (const Entry& entry : entries_)
-            visit(entry.node);
+            Visit(entry.Node);
     }
 
 private:
     struct Entry {
-        uint64_t prefix[2];
-        uint64_t hash;
-        uint32_t offset;
-        uint32_t length;
-        TTreeNode* node;
+        uint64_t Prefix[2];
+        uint64_t Hash;
+        uint32_t Offset;
+        uint32_t Length;
+        TTreeNode* Node;
     };
 
     size_t Mask() const { return slots_.size() - 1; }
-    std::string_view KeyOf(const Entry& entry) const {
-        return std::string_view(arena_).substr(entry.offset, entry.length);
+    std::string_view KeyOf(const Entry& Item) const {
+        return std::string_view(arena_).substr(Item.Offset, Item.Length);
     }
-    void Place(size_t index) {
-        size_t i = entries_[index].hash & Mask();
+    void Place(size_t Index) {
+        size_t i = entries_[Index].Hash & Mask();
         while (slots_[i])
             i = (i + 1) & Mask();
-        slots_[i] = static_cast<uint32_t>(index + 1);
+        slots_[i] = static_cast<uint32_t>(Index + 1);
     }
-    void Rehash(size_t minimum) {
+    void Rehash(size_t Minimum) {
         size_t size = 64;
-        while (size < minimum)
+        while (size < Minimum)
             size *= 2;
         slots_.assign(size, 0);
         for (size_t i = 0; i < entries_.size(); ++i)
@@ -118,32 +118,32 @@ private:
 // since an ASCII key and another may still compare equal.
 class TLexKeyList {
 public:
-    TLexKeyList(const TLexTree& tree, bool caseSensitive)
-        : tree_(tree), caseSensitive_(caseSensitive) {}
+    TLexKeyList(const TLexTree& Tree, bool CaseSensitive)
+        : tree_(Tree), caseSensitive_(CaseSensitive) {}
 
     size_t Size() const { return (mixed_ ? icu_ : ascii_).Size(); }
-    void Reserve(size_t count) { (mixed_ ? icu_ : ascii_).Reserve(count); }
+    void Reserve(size_t Count) { (mixed_ ? icu_ : ascii_).Reserve(Count); }
 
-    TTreeNode* Find(std::string_view text) {
+    TTreeNode* Find(std::string_view Text) {
         bool ascii;
-        return Lookup(text, ascii);
+        return Lookup(Text, ascii);
     }
 
     // The node listed under an equal key; when there is none, Make() gives
     // the node to list. Each key is made once either way.
-    template <typename Make>
-    TTreeNode* FindOrAdd(std::string_view text, Make&& make) {
+    template <typename TMake>
+    TTreeNode* FindOrAdd(std::string_view Text, TMake&& Make) {
         bool ascii;
-        if (TTreeNode* node = Lookup(text, ascii)) return node;
-        TTreeNode* node = make();
+        if (TTreeNode* node = Lookup(Text, ascii)) return node;
+        TTreeNode* node = Make();
         if (ascii) ascii_.Add(key_, node);
         if (mixed_) icu_.Add(icuKey_, node);
         return node;
     }
 
     // Lists a node unless an equal key is listed already (the first stays).
-    void Insert(std::string_view text, TTreeNode* node) {
-        FindOrAdd(text, [node] { return node; });
+    void Insert(std::string_view Text, TTreeNode* Node) {
+        FindOrAdd(Text, [Node] { return Node; });
     }
 
     // Keys are listed in the order they came, also after the list turned to
@@ -154,15 +154,15 @@ public:
 
 private:
     // Leaves the text's keys in key_ (when ascii) and icuKey_ (when mixed_).
-    TTreeNode* Lookup(std::string_view text, bool& ascii) {
-        ascii = AnsiAsciiSortKey(text, caseSensitive_, key_);
-        if (ascii) {
+    TTreeNode* Lookup(std::string_view Text, bool& Ascii) {
+        Ascii = AnsiAsciiSortKey(Text, caseSensitive_, key_);
+        if (Ascii) {
             if (TTreeNode* node = ascii_.Find(key_)) return node;
             if (!mixed_) return nullptr;
         } else {
             MakeMixed();
         }
-        icuKey_ = AnsiSortKey(text, caseSensitive_);
+        icuKey_ = AnsiSortKey(Text, caseSensitive_);
         return icu_.Find(icuKey_);
     }
 
@@ -170,8 +170,8 @@ private:
         if (mixed_) return;
         mixed_ = true;
         icu_.Reserve(ascii_.Size());
-        ascii_.ForEachNode([this](TTreeNode* node) {
-            icu_.Add(AnsiSortKey(tree_.Value(node, 0), caseSensitive_), node);
+        ascii_.ForEachNode([this](TTreeNode* Node) {
+            icu_.Add(AnsiSortKey(tree_.Value(Node, 0), caseSensitive_), Node);
         });
     }
 

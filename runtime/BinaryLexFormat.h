@@ -21,7 +21,7 @@ public:
 
     void First() override;
     void Next() override { ReadRecord(); }
-    std::string_view FieldValue(int Index) const override { return Values[Index]; }
+    std::string_view FieldValue(int Index) const override { return values_[Index]; }
     // Every record takes at least a 4-byte length per field.
     int ReservableRecordCount() const override;
 
@@ -29,12 +29,12 @@ protected:
     virtual void ReadRecord();
 
 private:
-    int32_t ReadInt32(const char* what);
-    std::string_view ReadBytes(int32_t length, size_t lengthOffset);
+    int32_t ReadInt32(const char* What);
+    std::string_view ReadBytes(int32_t Length, size_t LengthOffset);
 
-    std::vector<std::string_view> Values; // views into Buffer
-    size_t DataStart = 0;
-    size_t Pos = 0;
+    std::vector<std::string_view> values_; // views into Buffer
+    size_t dataStart_ = 0;
+    size_t pos_ = 0;
 };
 
 void WriteBinaryLex(ILexReader& Reader, OutputStream& Stream,

@@ -114,13 +114,13 @@ int CompareKeys(std::string_view A, std::string_view B) {
 }
 
 void* AllocateLarge(size_t Bytes) {
-    constexpr size_t HugePage = size_t(2) << 20;
-    if (Bytes < HugePage) {
+    constexpr size_t hugePage = size_t(2) << 20;
+    if (Bytes < hugePage) {
         if (void* p = std::malloc(Bytes ? Bytes : 1)) return p;
         throw std::bad_alloc();
     }
-    const size_t rounded = (Bytes + HugePage - 1) / HugePage * HugePage;
-    void* p = std::aligned_alloc(HugePage, rounded);
+    const size_t rounded = (Bytes + hugePage - 1) / hugePage * hugePage;
+    void* p = std::aligned_alloc(hugePage, rounded);
     if (!p) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
     madvise(p, rounded, MADV_HUGEPAGE); // only a hint: without it the pages are small
@@ -161,7 +161,7 @@ void TLumoHashList::Add(std::string_view Key, std::string_view Data) {
 
 bool TLumoHashList::Find(std::string_view Key, std::string_view& Data) const {
     const uint32_t record = *FindLink(
-        hashFunc_(Key), [Key](std::string_view other) { return CompareKeys(Key, other); });
+        hashFunc_(Key), [Key](std::string_view Other) { return CompareKeys(Key, Other); });
     if (record == NoRecord) return false;
     Data = RecordData(record);
     return true;
@@ -169,7 +169,7 @@ bool TLumoHashList::Find(std::string_view Key, std::string_view& Data) const {
 
 bool TLumoHashList::Find(const TJoinedKey& Key, std::string_view& Data) const {
     const uint32_t record = *FindLink(
-        hashFunc_(Key), [&Key](std::string_view other) { return CompareJoined(Key, other); });
+        hashFunc_(Key), [&Key](std::string_view Other) { return CompareJoined(Key, Other); });
     if (record == NoRecord) return false;
     Data = RecordData(record);
     return true;

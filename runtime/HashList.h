@@ -173,7 +173,7 @@ private:
     }
     uint32_t* FindLink(uint32_t Hash, std::string_view Key) {
         return const_cast<uint32_t*>(std::as_const(*this).FindLink(
-            Hash, [Key](std::string_view other) { return CompareKeys(Key, other); }));
+            Hash, [Key](std::string_view Other) { return CompareKeys(Key, Other); }));
     }
     // Records by insertion order.
     std::vector<uint32_t> RecordsInOrder() const;

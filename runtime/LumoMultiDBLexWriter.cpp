@@ -13,7 +13,7 @@ void WriteReaderToDataSet(TLexDataSet& DataSet, ILexReader& Reader,
     for (size_t i = 0; i < fieldMap.size(); ++i)
         fieldMap[i] = DataSet.FindField(Reader.FieldName(static_cast<int>(i)));
 
-    ForEachAcceptedRecord(Reader, OnProgress, [&](std::span<const std::string_view> values) {
+    ForEachAcceptedRecord(Reader, OnProgress, [&](std::span<const std::string_view> Values) {
         for (size_t i = 0; i < fieldMap.size(); ++i)
             if (fieldMap[i] < 0)
                 throw EDatabaseError(
@@ -24,9 +24,9 @@ void WriteReaderToDataSet(TLexDataSet& DataSet, ILexReader& Reader,
             for (size_t i = 0; i < fieldMap.size(); ++i) {
                 const int field = fieldMap[i];
                 if (DataSet.IsBlob(field))
-                    DataSet.LoadBlob(field, values[i]);
+                    DataSet.LoadBlob(field, Values[i]);
                 else
-                    DataSet.SetFieldText(field, values[i]);
+                    DataSet.SetFieldText(field, Values[i]);
             }
             DataSet.Post();
         } catch (...) {

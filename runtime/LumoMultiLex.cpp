@@ -18,17 +18,17 @@ TLumoMultiLexStorage& Storage() {
     return *MultiLexStorage;
 }
 
-inline void AppendKey(std::string& out, std::string_view Key, std::string_view CodePage,
+inline void AppendKey(std::string& Out, std::string_view Key, std::string_view CodePage,
                       std::string_view SeqNo) {
-    out.append(Key);
-    out += '\t';
-    out.append(CodePage);
-    out += '\t';
-    out.append(SeqNo);
+    Out.append(Key);
+    Out += '\t';
+    Out.append(CodePage);
+    Out += '\t';
+    Out.append(SeqNo);
 }
 
-bool IsAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+bool IsAsciiLetter(char C) {
+    return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
 }
 
 } // namespace
@@ -47,7 +47,7 @@ TCustomMultiLex::TCustomMultiLex(TComponent* Owner) : TComponent(Owner), registr
     for (int n = 0;; ++n) {
         std::string name = "Lex" + std::to_string(n);
         if (!registry_.Find(name)) {
-            LexNameValue = std::move(name);
+            lexNameValue_ = std::move(name);
             break;
         }
     }
@@ -59,11 +59,11 @@ TCustomMultiLex::~TCustomMultiLex() {
 }
 
 void TCustomMultiLex::SetLexName(std::string_view Value) {
-    if (Value.empty() || Value == LexNameValue) return;
+    if (Value.empty() || Value == lexNameValue_) return;
     if (registry_.Find(Value))
         throw Exception(FormatText("lexicon: \"%s\" already exists.", {Value}));
     registry_.Remove(this);
-    LexNameValue = Value;
+    lexNameValue_ = Value;
     registry_.Insert(this);
 }
 
@@ -75,8 +75,8 @@ std::string TCustomMultiLex::MakeKey(std::string_view Key, std::string_view Code
 }
 
 void TCustomMultiLex::ClearLex() {
-    Entries.reset();
-    BuiltFlag = false;
+    entries_.reset();
+    builtFlag_ = false;
 }
 
 std::string TCustomMultiLex::Translate(std::string_view Key, std::string_view CodePage,
@@ -121,7 +121,7 @@ void TCustomMultiLex::BuildFromReader(ILexReader& Reader) {
     ClearLex();
     // About one entry per bucket, for as many records as the source can hold.
     const int expected = Reader.ReservableRecordCount();
-    Entries =
+    entries_ =
         std::make_unique<TLumoHashList>(expected > 0 ? NextPrime(expected) : 1, HashWeightedShift);
     if (Reader.RecordCount() > 0 && (key < 0 || display < 0)) throw missingField();
 
@@ -139,15 +139,15 @@ void TCustomMultiLex::BuildFromReader(ILexReader& Reader) {
         if (!accept) continue;
         entryKey.clear();
         AppendKey(entryKey, lexKey, lexCodePage, lexSeqNo);
-        Entries->Add(entryKey, Reader.FieldValue(display));
+        entries_->Add(entryKey, Reader.FieldValue(display));
         // The buckets are sized from the announced count; a reader that
         // delivers far more (a damaged or hand-made file) would otherwise
         // pile them into a few trees and make the build quadratic.
-        if (Entries->Count() > 4LL * Entries->BucketCount())
-            Entries->Rehash(NextPrime(2 * Entries->Count()));
+        if (entries_->Count() > 4LL * entries_->BucketCount())
+            entries_->Rehash(NextPrime(2 * entries_->Count()));
     }
-    Entries->Pack();
-    BuiltFlag = true;
+    entries_->Pack();
+    builtFlag_ = true;
 }
 
 std::string TCustomMultiLex::TranslateWords(std::string_view Text, std::string_view CodePage,
@@ -182,30 +182,30 @@ void TLumoMultiStreamLex::DoBuildLex() {
 }
 
 TLumoMultiLexStorage::~TLumoMultiLexStorage() {
-    while (!Entries.empty())
-        delete Entries.back(); // removes itself
+    while (!entries_.empty())
+        delete entries_.back(); // removes itself
 }
 
 auto TLumoMultiLexStorage::Search(std::string_view LexName) const
     -> std::vector<TCustomMultiLex*>::const_iterator {
-    return std::lower_bound(Entries.begin(), Entries.end(), LexName,
-                            [](const TCustomMultiLex* lex, std::string_view name) {
-                                return AnsiCompareText(lex->LexName(), name) < 0;
+    return std::lower_bound(entries_.begin(), entries_.end(), LexName,
+                            [](const TCustomMultiLex* Lex, std::string_view Name) {
+                                return AnsiCompareText(Lex->LexName(), Name) < 0;
                             });
 }
 
 TCustomMultiLex* TLumoMultiLexStorage::Find(std::string_view LexName) const {
     const auto it = Search(LexName);
-    return it != Entries.end() && AnsiSameText((*it)->LexName(), LexName) ? *it : nullptr;
+    return it != entries_.end() && AnsiSameText((*it)->LexName(), LexName) ? *it : nullptr;
 }
 
 void TLumoMultiLexStorage::Insert(TCustomMultiLex* Lex) {
-    Entries.insert(Search(Lex->LexName()), Lex);
+    entries_.insert(Search(Lex->LexName()), Lex);
 }
 
 void TLumoMultiLexStorage::Remove(TCustomMultiLex* Lex) {
-    const auto it = std::find(Entries.rbegin(), Entries.rend(), Lex);
-    if (it != Entries.rend()) Entries.erase(std::next(it).base());
+    const auto it = std::find(entries_.rbegin(), entries_.rend(), Lex);
+    if (it != entries_.rend()) entries_.erase(std::next(it).base());
 }
 
 std::string TLumoMultiLexStorage::Translate(std::string_view LexName, std::string_view Text,
@@ -222,8 +222,8 @@ void FinalizeLumoMultiLex() {
     MultiLexStorage.reset();
 }
 
-int NextPrime(int n) {
-    for (long long x = n;; ++x) {
+int NextPrime(int N) {
+    for (long long x = N;; ++x) {
         const long long limit = std::llround(std::sqrt(static_cast<double>(x)));
         bool prime = true;
         for (long long d = 2; d <= limit; ++d) {
@@ -244,8 +244,8 @@ std::string TranslateText(std::string_view Text, std::string_view CodePage, std:
                            : std::string(Text);
 }
 
-std::string FillIn(const std::string& pattern, std::initializer_list<std::string_view> args) {
-    return args.size() == 0 ? pattern : FormatText(pattern, args);
+std::string FillIn(const std::string& Pattern, std::initializer_list<std::string_view> Args) {
+    return Args.size() == 0 ? Pattern : FormatText(Pattern, Args);
 }
 
 } // namespace

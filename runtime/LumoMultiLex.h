@@ -88,7 +88,7 @@ public:
     explicit TCustomMultiLex(TComponent* Owner = nullptr);
     ~TCustomMultiLex() override;
 
-    const std::string& LexName() const { return LexNameValue; }
+    const std::string& LexName() const { return lexNameValue_; }
     // Raises "lexicon: \"%s\" already exists." for a name registered already
     // (ignoring case); an empty name or the same name changes nothing.
     void SetLexName(std::string_view Value);
@@ -99,9 +99,9 @@ public:
     TNotifyEvent OnAfterBuildLex;
     TBuildingLexEvent OnBuildingLex;
 
-    bool Built() const { return BuiltFlag; }
-    int EntryCount() const { return Entries ? Entries->Count() : 0; }
-    int BucketCount() const { return Entries ? Entries->BucketCount() : 0; }
+    bool Built() const { return builtFlag_; }
+    int EntryCount() const { return entries_ ? entries_->Count() : 0; }
+    int BucketCount() const { return entries_ ? entries_->BucketCount() : 0; }
 
     // Key, TAB, code page, TAB, sequence: the entry key, exact in every byte.
     static std::string MakeKey(std::string_view Key, std::string_view CodePage,
@@ -115,9 +115,9 @@ public:
     // arguments reach the look-up without being passed on once more.
     std::string_view TranslateView(std::string_view Key, std::string_view CodePage,
                                    std::string_view SeqNo) {
-        if (!BuiltFlag) BuildLex();
+        if (!builtFlag_) BuildLex();
         std::string_view value;
-        if (Entries && Entries->Find(TJoinedKey{Key, CodePage, SeqNo, '\t'}, value)) return value;
+        if (entries_ && entries_->Find(TJoinedKey{Key, CodePage, SeqNo, '\t'}, value)) return value;
         return Key;
     }
     virtual void BuildFromReader(ILexReader& Reader);
@@ -133,13 +133,13 @@ protected:
     virtual void DoBuildLex() = 0;
 
 private:
-    std::string LexNameValue;
+    std::string lexNameValue_;
     // The registry the component is listed in; it outlives the component,
     // since destroying a registry destroys its components.
     TLumoMultiLexStorage& registry_;
     // Entry key to display value; packed once built.
-    std::unique_ptr<TLumoHashList> Entries;
-    bool BuiltFlag = false;
+    std::unique_ptr<TLumoHashList> entries_;
+    bool builtFlag_ = false;
 };
 
 class TCustomMultiReaderLex : public TCustomMultiLex {
@@ -168,8 +168,8 @@ public:
     TLumoMultiLexStorage& operator=(const TLumoMultiLexStorage&) = delete;
 
     TCustomMultiLex* Find(std::string_view LexName) const;
-    int Count() const { return static_cast<int>(Entries.size()); }
-    TCustomMultiLex* operator[](int Index) const { return Entries[Index]; }
+    int Count() const { return static_cast<int>(entries_.size()); }
+    TCustomMultiLex* operator[](int Index) const { return entries_[Index]; }
     // Text translated by the named dictionary, or Text when there is none.
     std::string Translate(std::string_view LexName, std::string_view Text,
                           std::string_view CodePage, std::string_view SeqNo);
@@ -180,7 +180,7 @@ private:
     void Insert(TCustomMultiLex* Lex);
     void Remove(TCustomMultiLex* Lex);
 
-    std::vector<TCustomMultiLex*> Entries; // sorted by LexName
+    std::vector<TCustomMultiLex*> entries_; // sorted by LexName
 };
 
 // The global registry, alive between InitializeLumoMultiLex() and
@@ -191,7 +191,7 @@ void InitializeLumoMultiLex();
 void FinalizeLumoMultiLex();
 
 // The smallest x >= n with no divisor d, 2 <= d <= round(sqrt(x)).
-int NextPrime(int n);
+int NextPrime(int N);
 
 // Message boxes whose caption and text are first translated by the named
 // dictionary; the Fmt form then fills "%s" in each from its argument list

@@ -34,19 +34,19 @@ bool TCustomLexReader::IsNullByName(std::string_view Name) const {
 }
 
 void TCustomStreamLexReader::First() {
-    RecNoValue = 0;
+    recNoValue_ = 0;
 }
 
 void TCustomStreamLexReader::SetFieldNames(std::vector<std::string> Names) {
-    FieldNames = std::move(Names);
-    Nulls.assign(FieldNames.size(), 0);
+    fieldNames_ = std::move(Names);
+    nulls_.assign(fieldNames_.size(), 0);
 }
 
 auto TLumoMultiStreamLexReaderStorage::Search(std::string_view ReaderID) const
     -> std::vector<Entry>::const_iterator {
     return std::lower_bound(
         entries_.begin(), entries_.end(), ReaderID,
-        [](const Entry& e, std::string_view id) { return AnsiCompareText(e.ID, id) < 0; });
+        [](const Entry& E, std::string_view Id) { return AnsiCompareText(E.ID, Id) < 0; });
 }
 
 void TLumoMultiStreamLexReaderStorage::RegisterReader(std::string_view ReaderID,

@@ -99,14 +99,14 @@ private:
 
 // The writers' walk: every record of Reader, its values read once and
 // offered to OnProgress, handed to `write` unless OnProgress declined it.
-template <typename Write>
-void ForEachAcceptedRecord(ILexReader& Reader, const TLexProgressEvent& OnProgress, Write write) {
+template <typename TWrite>
+void ForEachAcceptedRecord(ILexReader& Reader, const TLexProgressEvent& OnProgress, TWrite Write) {
     std::vector<std::string_view> values(static_cast<size_t>(Reader.FieldCount()));
     for (Reader.First(); !Reader.Eof(); Reader.Next()) {
         for (size_t i = 0; i < values.size(); ++i)
             values[i] = Reader.FieldValue(static_cast<int>(i));
         if (ReportProgress(OnProgress, LexFraction(Reader.RecNo(), Reader.RecordCount()), values))
-            write(std::span<const std::string_view>(values));
+            Write(std::span<const std::string_view>(values));
     }
 }
 
@@ -115,23 +115,23 @@ void ForEachAcceptedRecord(ILexReader& Reader, const TLexProgressEvent& OnProgre
 class TCustomStreamLexReader : public TCustomLexReader {
 public:
     void First() override;
-    bool Eof() const override { return EofFlag; }
-    int FieldCount() const override { return static_cast<int>(FieldNames.size()); }
-    int RecordCount() const override { return RecordCountValue; }
-    int RecNo() const override { return RecNoValue; }
-    std::string_view FieldName(int Index) const override { return FieldNames[Index]; }
-    bool IsNull(int Index) const override { return Nulls[Index]; }
+    bool Eof() const override { return eofFlag_; }
+    int FieldCount() const override { return static_cast<int>(fieldNames_.size()); }
+    int RecordCount() const override { return recordCountValue_; }
+    int RecNo() const override { return recNoValue_; }
+    std::string_view FieldName(int Index) const override { return fieldNames_[Index]; }
+    bool IsNull(int Index) const override { return nulls_[Index]; }
 
 protected:
-    explicit TCustomStreamLexReader(std::string Source) : Buffer(std::move(Source)) {}
+    explicit TCustomStreamLexReader(std::string Source) : buffer_(std::move(Source)) {}
     void SetFieldNames(std::vector<std::string> Names);
 
-    std::vector<std::string> FieldNames;
-    std::vector<char> Nulls; // one per field; char, not the bit-packed vector<bool>
-    bool EofFlag = true;
-    int RecordCountValue = 0;
-    int RecNoValue = 0;
-    const std::string Buffer;
+    std::vector<std::string> fieldNames_;
+    std::vector<char> nulls_; // one per field; char, not the bit-packed vector<bool>
+    bool eofFlag_ = true;
+    int recordCountValue_ = 0;
+    int recNoValue_ = 0;
+    const std::string buffer_;
 };
 
 // How the registry constructs a reader: from the whole source, which the

@@ -6,9 +6,9 @@ namespace lex {
 
 TRecordListLexReader::TRecordListLexReader(std::vector<std::string> FieldNames,
                                            std::vector<TLexRecord> Records,
-                                           std::optional<int> announced)
+                                           std::optional<int> Announced)
     : fieldNames_(std::move(FieldNames)), records_(std::move(Records)),
-      announced_(announced.value_or(static_cast<int>(records_.size()))) {
+      announced_(Announced.value_or(static_cast<int>(records_.size()))) {
     for (TLexRecord& record : records_)
         record.resize(fieldNames_.size());
     First();

@@ -17,7 +17,7 @@ class TRecordListLexReader final : public TCustomLexReader {
 public:
     // RecordCount() reports `announced` when given, else the number of records.
     TRecordListLexReader(std::vector<std::string> FieldNames, std::vector<TLexRecord> Records,
-                         std::optional<int> announced = std::nullopt);
+                         std::optional<int> Announced = std::nullopt);
 
     void First() override;
     void Next() override;

@@ -69,7 +69,7 @@ private:
     // Reads the line from pos_ up to and over its end, counting the fields
     // that end in a separator and noting bytes after the last one; false with
     // the fault when the line itself is broken.
-    bool ScanLine(std::string& fault) {
+    bool ScanLine(std::string& Problem) {
         const size_t n = bytes_.size();
         fields_ = 0;
         size_t fieldStart = pos_;
@@ -80,7 +80,7 @@ private:
                 break;
             case QuoteByte:
                 if (!SkipQuoted()) {
-                    fault = Fault("the quoted value that starts here is never closed");
+                    Problem = Fault("the quoted value that starts here is never closed");
                     return false;
                 }
                 break;
@@ -89,11 +89,11 @@ private:
                 fieldStart = ++pos_;
                 break;
             case HashByte:
-                if (!SkipHashCode(fault)) return false;
+                if (!SkipHashCode(Problem)) return false;
                 break;
             case CRByte:
                 if (pos_ + 1 == n || bytes_[pos_ + 1] != LF) {
-                    fault = Fault("a CR without the LF of a line end");
+                    Problem = Fault("a CR without the LF of a line end");
                     return false;
                 }
                 trailing_ = pos_ > fieldStart;
@@ -128,14 +128,14 @@ private:
 
     // A "#" outside quotes and the decimal code after it, which the form
     // notation's reader turns into a byte.
-    bool SkipHashCode(std::string& fault) {
+    bool SkipHashCode(std::string& Problem) {
         const size_t n = bytes_.size();
         const size_t digits = ++pos_;
         long long value = 0;
         for (; pos_ < n && bytes_[pos_] >= '0' && bytes_[pos_] <= '9'; ++pos_)
             if (value <= 0x7FFFFFFF) value = value * 10 + (bytes_[pos_] - '0');
         if (pos_ > digits && value <= 0x7FFFFFFF) return true;
-        fault = Fault(FormatText(SInvalidInteger, {bytes_.substr(digits, pos_ - digits)}));
+        Problem = Fault(FormatText(SInvalidInteger, {bytes_.substr(digits, pos_ - digits)}));
         return false;
     }
 

@@ -30,38 +30,38 @@ constexpr std::array<char, 256> CSVEscapes = [] {
 // Eight bytes at a time: whether any of them equals `b`, or is below 32.
 constexpr uint64_t Ones = 0x0101010101010101ULL;
 constexpr uint64_t Highs = 0x8080808080808080ULL;
-inline uint64_t HasByte(uint64_t x, unsigned char b) {
-    const uint64_t y = x ^ (Ones * b);
+inline uint64_t HasByte(uint64_t X, unsigned char B) {
+    const uint64_t y = X ^ (Ones * B);
     return (y - Ones) & ~y & Highs;
 }
-inline uint64_t HasControl(uint64_t x) {
-    return (x - Ones * 32) & ~x & Highs;
+inline uint64_t HasControl(uint64_t X) {
+    return (X - Ones * 32) & ~X & Highs;
 }
-inline uint64_t Load8(const char* p) {
+inline uint64_t Load8(const char* P) {
     uint64_t x;
-    std::memcpy(&x, p, 8);
+    std::memcpy(&x, P, 8);
     return x;
 }
 
 // How far from `i` the bytes need no escape in the CSV style (a multiple of 8).
-size_t PlainCSV(const char* data, size_t i, size_t n, char quote) {
-    const size_t start = i;
-    for (; i + 8 <= n; i += 8) {
-        const uint64_t x = Load8(data + i);
+size_t PlainCSV(const char* Data, size_t I, size_t N, char Quote) {
+    const size_t start = I;
+    for (; I + 8 <= N; I += 8) {
+        const uint64_t x = Load8(Data + I);
         if (HasByte(x, 0) | HasByte(x, '\n') | HasByte(x, '\r') | HasByte(x, '%') |
-            HasByte(x, static_cast<unsigned char>(quote)))
+            HasByte(x, static_cast<unsigned char>(Quote)))
             break;
     }
-    return i - start;
+    return I - start;
 }
 
-size_t PlainDFM(const char* data, size_t i, size_t n, char quote) {
-    const size_t start = i;
-    for (; i + 8 <= n; i += 8) {
-        const uint64_t x = Load8(data + i);
-        if (HasControl(x) | HasByte(x, static_cast<unsigned char>(quote))) break;
+size_t PlainDFM(const char* Data, size_t I, size_t N, char Quote) {
+    const size_t start = I;
+    for (; I + 8 <= N; I += 8) {
+        const uint64_t x = Load8(Data + I);
+        if (HasControl(x) | HasByte(x, static_cast<unsigned char>(Quote))) break;
     }
-    return i - start;
+    return I - start;
 }
 } // namespace
 
@@ -96,7 +96,7 @@ char* EscapeDFM(std::string_view Source, char Quote, char* Dest) {
         *Dest++ = Quote;
         return Dest;
     }
-    const auto control = [](char c) { return static_cast<unsigned char>(c) < 32; };
+    const auto control = [](char C) { return static_cast<unsigned char>(C) < 32; };
     size_t i = 0;
     while (i < n) {
         if (control(data[i])) {
@@ -131,11 +131,11 @@ char* EscapeDFM(std::string_view Source, char Quote, char* Dest) {
 namespace {
 // A field the writer made from a value without special bytes: quotes round
 // bytes that hold neither a quote nor `special`. Its value is those bytes.
-bool IsPlainQuoted(std::string_view Raw, char Quote, char special) {
+bool IsPlainQuoted(std::string_view Raw, char Quote, char Special) {
     if (Raw.size() < 2 || Raw.front() != Quote || Raw.back() != Quote) return false;
     const std::string_view inner = Raw.substr(1, Raw.size() - 2);
     return inner.find(Quote) == std::string_view::npos &&
-           (special == Quote || inner.find(special) == std::string_view::npos);
+           (Special == Quote || inner.find(Special) == std::string_view::npos);
 }
 } // namespace
 
@@ -228,77 +228,77 @@ void DecodeDFM(std::string_view Raw, char Quote, std::string& Dest) {
 
 TCustomTextStreamLexReader::TCustomTextStreamLexReader(std::string Source, char Separator,
                                                        char Quote, TLexDecoder DecodeValue)
-    : TCustomStreamLexReader(std::move(Source)), DecodeValue(DecodeValue), Separator(Separator),
-      Quote(Quote) {
-    EofFlag = Buffer.empty();
-    if (Buffer.empty()) return;
+    : TCustomStreamLexReader(std::move(Source)), decodeValue_(DecodeValue), separator_(Separator),
+      quote_(Quote) {
+    eofFlag_ = buffer_.empty();
+    if (buffer_.empty()) return;
     ReadHeader();
-    RecordCountValue = CountRecords();
+    recordCountValue_ = CountRecords();
     First();
 }
 
 void TCustomTextStreamLexReader::ReadHeader() {
     std::vector<std::string> names;
-    Cur = 0;
-    while (Cur < Buffer.size()) {
+    cur_ = 0;
+    while (cur_ < buffer_.size()) {
         ReadField(names.emplace_back());
-        if (Cur >= Buffer.size() || Buffer[Cur] == CR || Buffer[Cur] == LF) break;
+        if (cur_ >= buffer_.size() || buffer_[cur_] == CR || buffer_[cur_] == LF) break;
     }
     SetFieldNames(std::move(names));
-    Values.assign(FieldNames.size(), std::string());
+    values_.assign(fieldNames_.size(), std::string());
     // Lines may end in LF alone: files edited on Unix, or checked out by Git
     // with LF line ends, would otherwise read as one long header.
-    lfLineEnds_ = Cur < Buffer.size() && Buffer[Cur] == LF;
-    if (!lfLineEnds_) ++Cur; // onto the LF that ends the header
-    DataStart = Cur;
+    lfLineEnds_ = cur_ < buffer_.size() && buffer_[cur_] == LF;
+    if (!lfLineEnds_) ++cur_; // onto the LF that ends the header
+    dataStart_ = cur_;
 }
 
 // Inside quotes only the next quote matters: memchr finds it.
-size_t TCustomTextStreamLexReader::SkipQuoted(size_t from) const {
-    const void* quote = std::memchr(Buffer.data() + from, Quote, Buffer.size() - from);
-    return quote ? static_cast<size_t>(static_cast<const char*>(quote) - Buffer.data())
-                 : Buffer.size();
+size_t TCustomTextStreamLexReader::SkipQuoted(size_t From) const {
+    const void* quote = std::memchr(buffer_.data() + From, quote_, buffer_.size() - From);
+    return quote ? static_cast<size_t>(static_cast<const char*>(quote) - buffer_.data())
+                 : buffer_.size();
 }
 
-bool TCustomTextStreamLexReader::ReadField(std::string& value) {
-    const size_t begin = Cur;
-    const size_t end = Buffer.size();
-    while (Cur < end) {
-        const char c = Buffer[Cur];
-        if (c == Quote) {
-            Cur = SkipQuoted(Cur + 1); // onto the closing quote, or the end
-            if (Cur == end) break;
-        } else if (c == Separator) {
+bool TCustomTextStreamLexReader::ReadField(std::string& Value) {
+    const size_t begin = cur_;
+    const size_t end = buffer_.size();
+    while (cur_ < end) {
+        const char c = buffer_[cur_];
+        if (c == quote_) {
+            cur_ = SkipQuoted(cur_ + 1); // onto the closing quote, or the end
+            if (cur_ == end) break;
+        } else if (c == separator_) {
             break;
         }
-        ++Cur;
+        ++cur_;
     }
-    const bool present = Cur > begin;
+    const bool present = cur_ > begin;
     if (present)
-        DecodeValue(std::string_view(Buffer).substr(begin, Cur - begin), Quote, value);
+        decodeValue_(std::string_view(buffer_).substr(begin, cur_ - begin), quote_, Value);
     else
-        value.clear();
-    ++Cur; // over the separator
+        Value.clear();
+    ++cur_; // over the separator
     return present;
 }
 
 void TCustomTextStreamLexReader::ReadRecord() {
-    EofFlag = Cur + 1 >= Buffer.size();
-    if (EofFlag) return;
-    ++Cur; // over the LF
-    for (size_t i = 0; i < Values.size(); ++i)
-        Nulls[i] = !ReadField(Values[i]);
-    if (!lfLineEnds_) ++Cur; // over the CR
-    ++RecNoValue;
+    eofFlag_ = cur_ + 1 >= buffer_.size();
+    if (eofFlag_) return;
+    ++cur_; // over the LF
+    for (size_t i = 0; i < values_.size(); ++i)
+        nulls_[i] = !ReadField(values_[i]);
+    if (!lfLineEnds_) ++cur_; // over the CR
+    ++recNoValue_;
 }
 
 int TCustomTextStreamLexReader::CountRecords() const {
     const char lineEnd = lfLineEnds_ ? LF : CR;
     long long lineEnds = 0;
-    for (size_t i = 0; i < Buffer.size(); ++i) {
-        if (Buffer[i] == Quote)
+    for (size_t i = 0; i < buffer_.size(); ++i) {
+        if (buffer_[i] == quote_)
             i = SkipQuoted(i + 1);
-        else if (Buffer[i] == lineEnd)
+        else if (buffer_[i] == lineEnd)
             ++lineEnds;
     }
     // Less the header's line end; a header without one announces no records.
@@ -307,7 +307,7 @@ int TCustomTextStreamLexReader::CountRecords() const {
 
 void TCustomTextStreamLexReader::First() {
     TCustomStreamLexReader::First();
-    Cur = DataStart;
+    cur_ = dataStart_;
     ReadRecord();
 }
 
@@ -315,9 +315,9 @@ void WriteTextLex(ILexReader& Reader, OutputStream& Stream, TLexEscaper Escaper,
                   char Quote, const TLexProgressEvent& OnProgress) {
     ReadScope scope(Reader);
     BufferedWriter out(Stream);
-    const auto escape = [&](std::string_view value) {
-        char* start = out.Claim(MaxEscapedSize(value.size()));
-        out.Commit(static_cast<size_t>(Escaper(value, Quote, start) - start));
+    const auto escape = [&](std::string_view Value) {
+        char* start = out.Claim(MaxEscapedSize(Value.size()));
+        out.Commit(static_cast<size_t>(Escaper(Value, Quote, start) - start));
     };
     const int fieldCount = Reader.FieldCount();
     for (int i = 0; i < fieldCount; ++i) {
@@ -325,9 +325,9 @@ void WriteTextLex(ILexReader& Reader, OutputStream& Stream, TLexEscaper Escaper,
         out.Append(Separator);
     }
     out.Append("\r\n");
-    ForEachAcceptedRecord(Reader, OnProgress, [&](std::span<const std::string_view> values) {
+    ForEachAcceptedRecord(Reader, OnProgress, [&](std::span<const std::string_view> Values) {
         for (int i = 0; i < fieldCount; ++i) {
-            if (!Reader.IsNull(i)) escape(values[i]);
+            if (!Reader.IsNull(i)) escape(Values[i]);
             out.Append(Separator);
         }
         out.Append("\r\n");
@@ -341,8 +341,8 @@ FileIdentity WriteTextLexFile(ILexReader& Reader, const std::string& FileName, T
                               const FileIdentity* Expected) {
     return WriteFileAtomically(
         FileName,
-        [&](OutputStream& stream) {
-            WriteTextLex(Reader, stream, Escaper, Separator, Quote, OnProgress);
+        [&](OutputStream& Stream) {
+            WriteTextLex(Reader, Stream, Escaper, Separator, Quote, OnProgress);
         },
         Expected);
 }

@@ -20,8 +20,8 @@ namespace lex {
 using TLexEscaper = char* (*)(std::string_view Source, char Quote, char* Dest);
 char* EscapeCSV(std::string_view Source, char Quote, char* Dest); // at most 2n + 2 bytes
 char* EscapeDFM(std::string_view Source, char Quote, char* Dest); // at most 3n + 2 bytes
-constexpr size_t MaxEscapedSize(size_t n) {
-    return 3 * n + 2;
+constexpr size_t MaxEscapedSize(size_t N) {
+    return 3 * N + 2;
 }
 
 // Decoders turn the raw bytes of one field into its value, replacing Dest.
@@ -35,7 +35,7 @@ class TCustomTextStreamLexReader : public TCustomStreamLexReader {
 public:
     void First() override;
     void Next() override { ReadRecord(); }
-    std::string_view FieldValue(int Index) const override { return Values[Index]; }
+    std::string_view FieldValue(int Index) const override { return values_[Index]; }
 
 protected:
     TCustomTextStreamLexReader(std::string Source, char Separator, char Quote,
@@ -44,18 +44,18 @@ protected:
 private:
     void ReadHeader();
     // Scans one field from Cur; returns false for an empty (null) field.
-    bool ReadField(std::string& value);
+    bool ReadField(std::string& Value);
     void ReadRecord();
     int CountRecords() const;
-    size_t SkipQuoted(size_t from) const; // the next quote at or after `from`, or the end
+    size_t SkipQuoted(size_t From) const; // the next quote at or after `from`, or the end
 
-    std::vector<std::string> Values;
-    TLexDecoder DecodeValue;
-    size_t DataStart = 0;
-    size_t Cur = 0;           // may pass the end by a few bytes; every read checks it
+    std::vector<std::string> values_;
+    TLexDecoder decodeValue_;
+    size_t dataStart_ = 0;
+    size_t cur_ = 0;          // may pass the end by a few bytes; every read checks it
     bool lfLineEnds_ = false; // lines end in LF alone, not CR LF
-    char Separator;
-    char Quote;
+    char separator_;
+    char quote_;
 };
 
 class TTextCSVStreamLexReader final : public TCustomTextStreamLexReader {

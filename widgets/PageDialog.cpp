@@ -23,8 +23,8 @@ TPageDialog::TPageDialog(QWidget* Parent, const QString& ObjectName, std::string
     Image1 = new QLabel(TabSheet1);
     Image1->setPixmap(Picture);
     Image1->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    Page = new QGridLayout(TabSheet1);
-    Page->addWidget(Image1, 0, 0, -1, 1);
+    page_ = new QGridLayout(TabSheet1);
+    page_->addWidget(Image1, 0, 0, -1, 1);
 
     const TDialogButtons buttons = LayOutDialog(
         *this, PageControl1, [this, help = std::move(Help), HelpTopic] { help(this, HelpTopic); },

@@ -40,7 +40,7 @@ protected:
 
     // The page's grid: the picture fills column 0, the dialog's own
     // widgets go from column 1.
-    QGridLayout* Page;
+    QGridLayout* page_;
 };
 
 } // namespace lex

@@ -5,12 +5,12 @@
 namespace lex {
 namespace {
 
-using Kind = TCommandLine::Kind;
+using Kind = TCommandLine::TKind;
 
 TEST(CommandLineTest, NameAndSwitch) {
     struct Case {
-        std::vector<std::string> args;
-        TCommandLine expected;
+        std::vector<std::string> Args;
+        TCommandLine Expected;
     };
     const Case cases[] = {
         {{"a.lxc", "/F"}, {Kind::File, "a.lxc"}},
@@ -30,9 +30,9 @@ TEST(CommandLineTest, NameAndSwitch) {
         {{"a.lxc", "b.lxc", "/F"}, {}}, // the switch must be second
     };
     for (const Case& c : cases) {
-        const TCommandLine parsed = ParseCommandLine(c.args);
-        EXPECT_EQ(parsed.kind, c.expected.kind) << testing::PrintToString(c.args);
-        EXPECT_EQ(parsed.name, c.expected.name) << testing::PrintToString(c.args);
+        const TCommandLine parsed = ParseCommandLine(c.Args);
+        EXPECT_EQ(parsed.Kind, c.Expected.Kind) << testing::PrintToString(c.Args);
+        EXPECT_EQ(parsed.Name, c.Expected.Name) << testing::PrintToString(c.Args);
     }
 }
 

@@ -318,10 +318,10 @@ TEST(LexGUIDataTest, KeysAreTheInterfaceTextsWithTheAboutBoxInPlace) {
 // Each value must be real Chinese of its code page, and keep what the
 // interface relies on: the accelerator letter, "%s" and quotes.
 TEST(LexGUIDataTest, ValuesAreChineseAndKeepAcceleratorsPlaceholdersAndQuotes) {
-    const auto count = [](std::string_view text, std::string_view part) {
+    const auto count = [](std::string_view Text, std::string_view Part) {
         size_t n = 0;
-        for (size_t at = text.find(part); at != std::string_view::npos;
-             at = text.find(part, at + part.size()))
+        for (size_t at = Text.find(Part); at != std::string_view::npos;
+             at = Text.find(Part, at + Part.size()))
             ++n;
         return n;
     };
@@ -355,16 +355,16 @@ TEST(LexGUIDataTest, ValuesAreChineseAndKeepAcceleratorsPlaceholdersAndQuotes) {
 
 class LexDMTest : public test::RuntimeTest {
 protected:
-    std::unique_ptr<TLexDM> NewLexDM(std::string codePage, std::string seqNo = "0") {
-        return std::make_unique<TLexDM>(nullptr, std::move(codePage), std::move(seqNo));
+    std::unique_ptr<TLexDM> NewLexDM(std::string CodePage, std::string SeqNo = "0") {
+        return std::make_unique<TLexDM>(nullptr, std::move(CodePage), std::move(SeqNo));
     }
 };
 
 TEST_F(LexDMTest, TranslatesIntoTheInterfaceLanguageOnly) {
     const struct {
-        const char *codePage, *seqNo;
-        size_t entries;
-        const char *file, *manager;
+        const char *CodePage, *SeqNo;
+        size_t Entries;
+        const char *File, *Manager;
     } cases[] = {
         {"936", "0", KeyCount, "\xCE\xC4\xBC\xFE(&F)", "\xB4\xCA\xB5\xE4\xB9\xDC\xC0\xED\xC6\xF7"},
         {"950", "0", KeyCount, "\xC0\xC9\xAE\xD7(&F)", "\xB5\xFC\xA8\xE5\xBA\xDE\xB2\x7A\xBE\xB9"},
@@ -373,13 +373,13 @@ TEST_F(LexDMTest, TranslatesIntoTheInterfaceLanguageOnly) {
         {"936", "1", KeyCount, "&File", "Lex Manager"}, // no fallback to sequence 0
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.codePage) + "/" + c.seqNo);
-        const auto dm = NewLexDM(c.codePage, c.seqNo);
-        EXPECT_EQ(dm->TranslateGUI("&File"), c.file);
-        EXPECT_EQ(dm->TranslateGUI("Lex Manager"), c.manager);
+        SCOPED_TRACE(std::string(c.CodePage) + "/" + c.SeqNo);
+        const auto dm = NewLexDM(c.CodePage, c.SeqNo);
+        EXPECT_EQ(dm->TranslateGUI("&File"), c.File);
+        EXPECT_EQ(dm->TranslateGUI("Lex Manager"), c.Manager);
         EXPECT_EQ(dm->TranslateGUI("C:\\Lexicons\\Menu.lxb"), "C:\\Lexicons\\Menu.lxb");
         EXPECT_EQ(dm->TranslateGUI("&file"), "&file");
-        EXPECT_EQ(static_cast<size_t>(dm->LumoMultiStreamLex_GUI->EntryCount()), c.entries);
+        EXPECT_EQ(static_cast<size_t>(dm->LumoMultiStreamLex_GUI->EntryCount()), c.Entries);
         // The buckets follow the records the lexicon announces, not those accepted.
         EXPECT_EQ(dm->LumoMultiStreamLex_GUI->BucketCount(),
                   NextPrime(static_cast<int>(2 * KeyCount)));

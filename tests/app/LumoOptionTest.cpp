@@ -17,8 +17,8 @@ namespace {
 using test::TempDir;
 using Lines = std::vector<std::string>;
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+void WriteFile(const std::string& Path, const std::string& Bytes) {
+    std::ofstream(Path, std::ios::binary) << Bytes;
 }
 
 constexpr const char* DefaultFile = "[Font]\n"

@@ -100,37 +100,38 @@ const TShown WholeCell{"&Whole cell", "整个单元格匹配(&W)", "整個儲存
 class SelfTranslationTest : public ::testing::Test {
 protected:
     SelfTranslationTest()
-        : modules(dir / "LexManager.ini"), dm(nullptr, LumoOption->CodePage, LumoOption->SeqNo) {}
+        : modules_(dir_ / "LexManager.ini"), dm_(nullptr, LumoOption->CodePage, LumoOption->SeqNo) {
+    }
 
     ~SelfTranslationTest() override {
-        window.reset();
+        window_.reset();
         Settle();
     }
 
     TFormLexMain& Start() {
-        window = std::make_unique<TFormLexMain>();
-        window->resize(900, 700);
-        window->show();
-        QApplication::setActiveWindow(window.get());
+        window_ = std::make_unique<TFormLexMain>();
+        window_->resize(900, 700);
+        window_->show();
+        QApplication::setActiveWindow(window_.get());
         Settle();
-        return *window;
+        return *window_;
     }
 
-    QMenu* Menu(const char* Name) { return window->findChild<QMenu*>(QString::fromLatin1(Name)); }
+    QMenu* Menu(const char* Name) { return window_->findChild<QMenu*>(QString::fromLatin1(Name)); }
 
     // The options' database, which is the embedded one beside them.
     TDBSource DBSource() {
         TDBSource source;
         source.ReadSettings = [] { return LumoOption->DBSettings(); };
-        source.EditConnection = &dm.SQLConnection_Edit;
+        source.EditConnection = &dm_.SQLConnection_Edit;
         source.ShowError = [](QWidget*, const std::string& Message) { ADD_FAILURE() << Message; };
         return source;
     }
 
-    TempDir dir;
-    AppModules modules;
-    TLexDM dm;
-    std::unique_ptr<TFormLexMain> window;
+    TempDir dir_;
+    AppModules modules_;
+    TLexDM dm_;
+    std::unique_ptr<TFormLexMain> window_;
 };
 
 TEST_F(SelfTranslationTest, TheProcessRunsInTheLanguageUnderTest) {
@@ -140,35 +141,35 @@ TEST_F(SelfTranslationTest, TheProcessRunsInTheLanguageUnderTest) {
 
 TEST_F(SelfTranslationTest, MainWindowShowsItsMenusBarsAndPanelsInTheInterfaceLanguage) {
     Start();
-    EXPECT_TRUE(window->LumoMultiScreenEye_Main->Replaced(window.get()));
+    EXPECT_TRUE(window_->LumoMultiScreenEye_Main->Replaced(window_.get()));
     EXPECT_EQ(Menu("Menu_File")->title(), FileMenu.Expected());
-    EXPECT_EQ(window->Action_Save->text(), SaveItem.Expected());
-    EXPECT_EQ(window->Action_Save->toolTip(), SaveHint.Expected());
+    EXPECT_EQ(window_->Action_Save->text(), SaveItem.Expected());
+    EXPECT_EQ(window_->Action_Save->toolTip(), SaveHint.Expected());
     // Reached through the editor's context menu and the child-window bar.
-    EXPECT_EQ(window->Menu_DeleteLanguage->text(), DeleteLanguage.Expected());
-    EXPECT_EQ(window->Action_Min->text(), Minimize.Expected());
-    EXPECT_EQ(window->Menu_HistoryFile->title(), HistoryFile.Expected());
-    EXPECT_EQ(window->StatusPanels[0]->text(), TotalNodes.Expected());
-    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Label_Search"))->text(),
+    EXPECT_EQ(window_->Menu_DeleteLanguage->text(), DeleteLanguage.Expected());
+    EXPECT_EQ(window_->Action_Min->text(), Minimize.Expected());
+    EXPECT_EQ(window_->Menu_HistoryFile->title(), HistoryFile.Expected());
+    EXPECT_EQ(window_->StatusPanels[0]->text(), TotalNodes.Expected());
+    EXPECT_EQ(window_->findChild<QLabel*>(QStringLiteral("Label_Search"))->text(),
               SearchBand.Expected());
     // The panel widens to its translated caption rather than cutting it.
-    EXPECT_GE(window->StatusPanels[0]->width(),
-              window->StatusPanels[0]->fontMetrics().horizontalAdvance(TotalNodes.Expected()));
+    EXPECT_GE(window_->StatusPanels[0]->width(),
+              window_->StatusPanels[0]->fontMetrics().horizontalAdvance(TotalNodes.Expected()));
 }
 
 TEST_F(SelfTranslationTest, SettingsNameTheWindowsAndWidgetsThatExist) {
     Start();
-    TFormAbout about(window.get());
-    TFormCodePage codePage(window.get());
-    TFormExport exportDialog(window.get());
-    TFormDFM2Lex formFiles(window.get());
-    TFormOpenDB tables(DBSource(), window.get());
-    TFormGrabData grab(DBSource(), {}, window.get());
+    TFormAbout about(window_.get());
+    TFormCodePage codePage(window_.get());
+    TFormExport exportDialog(window_.get());
+    TFormDFM2Lex formFiles(window_.get());
+    TFormOpenDB tables(DBSource(), window_.get());
+    TFormGrabData grab(DBSource(), {}, window_.get());
     for (QWidget* form : std::initializer_list<QWidget*>{
-             window.get(), &about, &codePage, &exportDialog, &formFiles, &tables, &grab}) {
+             window_.get(), &about, &codePage, &exportDialog, &formFiles, &tables, &grab}) {
         const std::string className = FormClassName(*form);
         const TMultiReplaceDatum* datum =
-            window->LumoMultiScreenEye_Main->ReplaceData.FindFormClass(className);
+            window_->LumoMultiScreenEye_Main->ReplaceData.FindFormClass(className);
         ASSERT_NE(datum, nullptr) << className;
         const TMultiReplaceForm& item = datum->ReplaceForms[0];
         EXPECT_EQ(item.FormName, "Self");
@@ -185,10 +186,10 @@ TEST_F(SelfTranslationTest, SettingsNameTheWindowsAndWidgetsThatExist) {
 
 TEST_F(SelfTranslationTest, SearchCommandsAndTheReplaceDialogSpeakTheInterfaceLanguage) {
     Start();
-    EXPECT_EQ(window->Action_NextUntranslated->text(), NextUntranslated.Expected());
-    EXPECT_EQ(window->Action_UntranslatedOnly->toolTip(), UntranslatedOnlyHint.Expected());
-    EXPECT_EQ(window->Label_Translated->text(), Translated.Expected());
-    TFormReplace replace(window.get());
+    EXPECT_EQ(window_->Action_NextUntranslated->text(), NextUntranslated.Expected());
+    EXPECT_EQ(window_->Action_UntranslatedOnly->toolTip(), UntranslatedOnlyHint.Expected());
+    EXPECT_EQ(window_->Label_Translated->text(), Translated.Expected());
+    TFormReplace replace(window_.get());
     EXPECT_EQ(replace.windowTitle(), ReplaceCaption.Expected());
     const auto* form = qobject_cast<QFormLayout*>(replace.Edit_Find->parentWidget()->layout());
     ASSERT_NE(form, nullptr);
@@ -204,10 +205,10 @@ TEST_F(SelfTranslationTest, HistoryEntriesKeepTheirFileNames) {
     Start();
     // The settings of the main window once more, now that the menus hold the
     // entries: the popup is excluded, the submenu holds captions, not keys.
-    window->LumoMultiScreenEye_Main->ReplaceData.FindFormClass("TFormLexMain")
+    window_->LumoMultiScreenEye_Main->ReplaceData.FindFormClass("TFormLexMain")
         ->ReplaceForms[0]
-        .ApplyTo(window.get());
-    for (QMenu* menu : {window->PopupMenu_HistoryFile, window->Menu_HistoryFile}) {
+        .ApplyTo(window_.get());
+    for (QMenu* menu : {window_->PopupMenu_HistoryFile, window_->Menu_HistoryFile}) {
         ASSERT_EQ(menu->actions().size(), 2) << menu->objectName().toStdString();
         EXPECT_EQ(menu->actions()[0]->text(), HistoryCaption(0, "Save"));
         EXPECT_EQ(menu->actions()[1]->text(), HistoryCaption(1, "Cancel"));
@@ -216,13 +217,13 @@ TEST_F(SelfTranslationTest, HistoryEntriesKeepTheirFileNames) {
 
 TEST_F(SelfTranslationTest, DialogsAreTranslatedWhenTheyBecomeActive) {
     Start();
-    TFormCodePage dialog(window.get());
+    TFormCodePage dialog(window_.get());
     dialog.AddEntry(QStringLiteral("OK"), nullptr); // data: stays as it is
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     Settle();
-    EXPECT_TRUE(window->LumoMultiScreenEye_Main->Replaced(&dialog));
+    EXPECT_TRUE(window_->LumoMultiScreenEye_Main->Replaced(&dialog));
     EXPECT_EQ(dialog.windowTitle(), AddNewLanguage.Expected());
     EXPECT_EQ(dialog.BitBtn_OK->text(), Ok.Expected());
     EXPECT_EQ(dialog.CheckListBox_Lang->item(0)->text(), QStringLiteral("OK"));
@@ -233,13 +234,13 @@ TEST_F(SelfTranslationTest, FormFileDialogIsTranslatedWhenItBecomesActive) {
     Start();
     TLexDocument doc;
     doc.AddDefaultLanguages();
-    TFormDFM2Lex dialog(window.get());
+    TFormDFM2Lex dialog(window_.get());
     dialog.SetUpForExport(doc.Tree());
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     Settle();
-    EXPECT_TRUE(window->LumoMultiScreenEye_Main->Replaced(&dialog));
+    EXPECT_TRUE(window_->LumoMultiScreenEye_Main->Replaced(&dialog));
     EXPECT_EQ(dialog.windowTitle(), ExportToDFM.Expected());
     EXPECT_EQ(dialog.PageControl1->tabText(0), ExportTab.Expected());
     EXPECT_EQ(dialog.PageControl1->tabText(2), SkipClasses.Expected());
@@ -253,14 +254,14 @@ TEST_F(SelfTranslationTest, FormFileDialogIsTranslatedWhenItBecomesActive) {
 // Its table names are data and stay as they are.
 TEST_F(SelfTranslationTest, TableDialogIsTranslatedButNotItsTables) {
     Start();
-    TFormOpenDB dialog(DBSource(), window.get());
+    TFormOpenDB dialog(DBSource(), window_.get());
     ASSERT_EQ(dialog.CheckListBox_Tables->count(), 1);
     dialog.CheckListBox_Tables->item(0)->setText(QStringLiteral("Tables"));
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     Settle();
-    EXPECT_TRUE(window->LumoMultiScreenEye_Main->Replaced(&dialog));
+    EXPECT_TRUE(window_->LumoMultiScreenEye_Main->Replaced(&dialog));
     EXPECT_EQ(dialog.PageControl1->tabText(0), Tables.Expected());
     EXPECT_EQ(dialog.CheckBox_Clear->text(), ClearTable.Expected());
     EXPECT_EQ(dialog.Label_Portable->text(), EmbeddedTable.Expected());
@@ -270,13 +271,13 @@ TEST_F(SelfTranslationTest, TableDialogIsTranslatedButNotItsTables) {
 
 TEST_F(SelfTranslationTest, AboutBoxHasOnlyItsOkButtonTranslatedByTheEye) {
     Start();
-    TFormAbout about(window.get());
+    TFormAbout about(window_.get());
     // English keys where the box's own code put its texts: the eye must
     // translate the button and leave the rest.
     about.BitBtn_OK->setText(QStringLiteral("OK"));
     about.Label_Version->setText(QStringLiteral("Save"));
     about.setWindowTitle(QStringLiteral("Cancel"));
-    window->LumoMultiScreenEye_Main->TranslateForm(&about);
+    window_->LumoMultiScreenEye_Main->TranslateForm(&about);
     EXPECT_EQ(about.BitBtn_OK->text(), Ok.Expected());
     EXPECT_EQ(about.Label_Version->text(), QStringLiteral("Save"));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("Cancel"));
@@ -291,7 +292,7 @@ TEST_F(SelfTranslationTest, MessageBoxesShowTheirTextsAndButtonsTranslated) {
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [&, timer, tries] {
         auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
-        const bool ready = box && window->LumoMultiScreenEye_Main->Replaced(box);
+        const bool ready = box && window_->LumoMultiScreenEye_Main->Replaced(box);
         if (!ready && ++*tries < 300) return;
         timer->stop();
         timer->deleteLater();
@@ -304,7 +305,7 @@ TEST_F(SelfTranslationTest, MessageBoxesShowTheirTextsAndButtonsTranslated) {
         box->reject();
     });
     timer->start(10);
-    const int answer = GuiMessageBox(window.get(), "Data modified, Save?", "Confirm",
+    const int answer = GuiMessageBox(window_.get(), "Data modified, Save?", "Confirm",
                                      MB_YESNOCANCEL | MB_ICONQUESTION);
     SetMessageBoxHook(previous);
     EXPECT_EQ(answer, IDCANCEL);

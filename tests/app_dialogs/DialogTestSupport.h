@@ -13,8 +13,8 @@
 #include <ostream>
 
 // Readable failures for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
+inline void PrintTo(const QString& Text, std::ostream* Out) {
+    *Out << '"' << Text.toStdString() << '"';
 }
 
 namespace lex::test {
@@ -42,16 +42,16 @@ protected:
         InitializeCodePageList();
     }
     ~DialogTest() override {
-        dataModule.reset();
+        dataModule_.reset();
         FinalizeCodePageList();
     }
 
-    void UseInterfaceLanguage(std::string codePage) {
-        dataModule = std::make_unique<TLexDM>(nullptr, std::move(codePage), "0");
+    void UseInterfaceLanguage(std::string CodePage) {
+        dataModule_ = std::make_unique<TLexDM>(nullptr, std::move(CodePage), "0");
     }
 
-    RuntimeModules modules;
-    std::unique_ptr<TLexDM> dataModule;
+    RuntimeModules modules_;
+    std::unique_ptr<TLexDM> dataModule_;
 };
 
 } // namespace lex::test

@@ -16,9 +16,9 @@ namespace {
 class UrlCatcher : public QObject {
     Q_OBJECT
 public:
-    QList<QUrl> opened;
+    QList<QUrl> Opened;
 public slots:
-    void open(const QUrl& url) { opened << url; }
+    void Open(const QUrl& Url) { Opened << Url; }
 };
 
 using FormAboutTest = test::DialogTest;
@@ -39,7 +39,7 @@ TEST_F(FormAboutTest, ShowsOurNameVersionAndNotices) {
 
 TEST_F(FormAboutTest, ClickingALinkOpensItsTextInTheBrowser) {
     UrlCatcher browser;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "Open");
     TFormAbout about;
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
@@ -49,7 +49,7 @@ TEST_F(FormAboutTest, ClickingALinkOpensItsTextInTheBrowser) {
         QTest::mouseClick(link, Qt::LeftButton);
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl(QString::fromLatin1(AboutHomeLink)),
+    EXPECT_EQ(browser.Opened, (QList<QUrl>{QUrl(QString::fromLatin1(AboutHomeLink)),
                                            QUrl(QString::fromLatin1(AboutSupportLink))}));
 }
 
@@ -65,18 +65,18 @@ TEST_F(FormAboutTest, DialogsTranslateTheirTextsAndTakeTheMainWindowsFont) {
     TFormExport exportDialog(&child);
     TFormAbout about(&child);
     const struct {
-        QDialog* dialog;
-        QString caption;
+        QDialog* Dialog;
+        QString Caption;
     } cases[] = {
         {&codePage, QString::fromUtf8("\u6DFB\u52A0\u65B0\u8BED\u8A00")}, // 添加新语言
         {&exportDialog, QString::fromUtf8("\u5BFC\u51FA\u8BCD\u5178")},   // 导出词典
         {&about, QString::fromUtf8("\u5173\u4E8E")},                      // 关于
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.dialog->objectName().toStdString());
-        EXPECT_EQ(c.dialog->windowTitle(), c.caption);
-        EXPECT_EQ(c.dialog->font(), font);
-        auto* ok = c.dialog->findChild<QPushButton*>(QStringLiteral("BitBtn_OK"));
+        SCOPED_TRACE(c.Dialog->objectName().toStdString());
+        EXPECT_EQ(c.Dialog->windowTitle(), c.Caption);
+        EXPECT_EQ(c.Dialog->font(), font);
+        auto* ok = c.Dialog->findChild<QPushButton*>(QStringLiteral("BitBtn_OK"));
         ASSERT_NE(ok, nullptr);
         EXPECT_EQ(ok->text(), QString::fromUtf8("\u786E\u5B9A")); // 确定
     }

@@ -14,15 +14,15 @@ namespace {
 class FormCodePageTest : public test::DialogTest {
 protected:
     // Filled as the add-language flow fills it: every catalogue entry.
-    void Fill(TFormCodePage& dialog) {
+    void Fill(TFormCodePage& Dialog) {
         for (int i = 0; i < CodePageList->Count(); ++i)
-            dialog.AddEntry(ToQString(CodePageList->DisplayText(i)), CodePageList->Node(i));
+            Dialog.AddEntry(ToQString(CodePageList->DisplayText(i)), CodePageList->Node(i));
     }
 
-    static void ClickEntry(TFormCodePage& dialog, const QString& codePage) {
-        QListWidget& list = *dialog.CheckListBox_Lang;
+    static void ClickEntry(TFormCodePage& Dialog, const QString& CodePage) {
+        QListWidget& list = *Dialog.CheckListBox_Lang;
         const QList<QListWidgetItem*> found =
-            list.findItems(codePage + QLatin1Char(' '), Qt::MatchStartsWith);
+            list.findItems(CodePage + QLatin1Char(' '), Qt::MatchStartsWith);
         ASSERT_EQ(found.size(), 1);
         list.scrollToItem(found[0]);
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
@@ -35,12 +35,12 @@ TEST_F(FormCodePageTest, OkIsEnabledExactlyWhileTheCodePageIsNotEmpty) {
     dialog.show();
     EXPECT_FALSE(dialog.BitBtn_OK->isEnabled());
     const struct {
-        const char* text;
-        bool enabled;
+        const char* Text;
+        bool Enabled;
     } steps[] = {{"9", true}, {"", false}, {" ", true}, {"not a number", true}, {"", false}};
     for (const auto& step : steps) {
-        dialog.Edit_CodePage->setText(QString::fromLatin1(step.text));
-        EXPECT_EQ(dialog.BitBtn_OK->isEnabled(), step.enabled) << '"' << step.text << '"';
+        dialog.Edit_CodePage->setText(QString::fromLatin1(step.Text));
+        EXPECT_EQ(dialog.BitBtn_OK->isEnabled(), step.Enabled) << '"' << step.Text << '"';
     }
 }
 
@@ -73,13 +73,13 @@ TEST_F(FormCodePageTest, PickingAnEntryTakesItsCodePageWithoutTheDescription) {
 TEST_F(FormCodePageTest, ATypedCodePageMustBeOneOfTheCatalogue) {
     TFormCodePage dialog;
     const struct {
-        const char* typed;
-        const char* codePage;
+        const char* Typed;
+        const char* CodePage;
     } cases[] = {{"936", "936"}, {" 1252\t", "1252"}, {"0950", "950"}, {"Cyr", ""}, {"12x", ""},
                  {"99999", ""},  {"4294967297", ""},  {"-936", ""},    {" ", ""},   {"", ""}};
     for (const auto& c : cases) {
-        dialog.Edit_CodePage->setText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(dialog.SelectedCodePage(), c.codePage) << '"' << c.typed << '"';
+        dialog.Edit_CodePage->setText(QString::fromLatin1(c.Typed));
+        EXPECT_EQ(dialog.SelectedCodePage(), c.CodePage) << '"' << c.Typed << '"';
     }
 }
 
@@ -89,15 +89,15 @@ TEST_F(FormCodePageTest, OkRefusesAnUnknownCodePage) {
     TFormCodePage dialog;
     dialog.Edit_CodePage->setText(QStringLiteral("Cyr"));
     bool stayed = false;
-    test::WhenModal<TFormCodePage>([&](TFormCodePage& shown) {
-        shown.BitBtn_OK->click();
-        stayed = shown.isVisible();
-        shown.Edit_CodePage->setText(QStringLiteral("1251"));
-        shown.BitBtn_OK->click();
+    test::WhenModal<TFormCodePage>([&](TFormCodePage& Shown) {
+        Shown.BitBtn_OK->click();
+        stayed = Shown.isVisible();
+        Shown.Edit_CodePage->setText(QStringLiteral("1251"));
+        Shown.BitBtn_OK->click();
     });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(boxes.shown, std::vector<std::string>{
+    EXPECT_EQ(boxes.Shown, std::vector<std::string>{
                                "Error|Code page \"Cyr\" is unknown. Choose one of the list."});
     EXPECT_EQ(dialog.SelectedCodePage(), "1251");
 }
@@ -116,7 +116,7 @@ TEST_F(FormCodePageTest, OkAndCancelEndTheDialog) {
         TFormCodePage dialog;
         dialog.Edit_CodePage->setText(QStringLiteral("1252"));
         test::WhenModal<TFormCodePage>(
-            [ok](TFormCodePage& shown) { (ok ? shown.BitBtn_OK : shown.BitBtn_Cancel)->click(); });
+            [ok](TFormCodePage& Shown) { (ok ? Shown.BitBtn_OK : Shown.BitBtn_Cancel)->click(); });
         EXPECT_EQ(dialog.exec(), ok ? QDialog::Accepted : QDialog::Rejected);
     }
 }

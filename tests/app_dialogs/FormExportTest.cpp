@@ -19,19 +19,19 @@ namespace {
 
 class FormExportTest : public test::DialogTest {
 protected:
-    void AddLanguages(TFormExport& dialog, std::initializer_list<bool> checked) {
+    void AddLanguages(TFormExport& Dialog, std::initializer_list<bool> Checked) {
         int i = 0;
-        for (const bool check : checked) {
-            dialog.AddLanguage(QStringLiteral("Language %1").arg(i), &bands[i], check);
+        for (const bool check : Checked) {
+            Dialog.AddLanguage(QStringLiteral("Language %1").arg(i), &bands_[i], check);
             ++i;
         }
     }
-    static void Check(TFormExport& dialog, int row, bool checked) {
-        dialog.CheckListBox_Language->item(row)->setCheckState(checked ? Qt::Checked
+    static void Check(TFormExport& Dialog, int Row, bool Checked) {
+        Dialog.CheckListBox_Language->item(Row)->setCheckState(Checked ? Qt::Checked
                                                                        : Qt::Unchecked);
     }
 
-    TLexBand bands[3];
+    TLexBand bands_[3];
 };
 
 TEST_F(FormExportTest, OkNeedsACheckedLanguageAndAFileName) {
@@ -42,9 +42,9 @@ TEST_F(FormExportTest, OkNeedsACheckedLanguageAndAFileName) {
     EXPECT_FALSE(dialog.BitBtn_OK->isEnabled()) << "no file name yet";
 
     const struct {
-        bool first, second;
-        const char* fileName;
-        bool enabled;
+        bool First, Second;
+        const char* FileName;
+        bool Enabled;
     } steps[] = {
         {true, false, "out.lxc", true},
         {false, false, "out.lxc", false}, // the last checked language unchecked
@@ -53,12 +53,12 @@ TEST_F(FormExportTest, OkNeedsACheckedLanguageAndAFileName) {
         {true, true, " ", true},
     };
     for (const auto& step : steps) {
-        Check(dialog, 0, step.first);
-        Check(dialog, 1, step.second);
-        dialog.Edit_FileName->setText(QString::fromLatin1(step.fileName));
-        EXPECT_EQ(dialog.BitBtn_OK->isEnabled(), step.enabled)
-            << step.first << step.second << '"' << step.fileName << '"';
-        EXPECT_EQ(dialog.AnyLanguageChecked(), step.first || step.second);
+        Check(dialog, 0, step.First);
+        Check(dialog, 1, step.Second);
+        dialog.Edit_FileName->setText(QString::fromLatin1(step.FileName));
+        EXPECT_EQ(dialog.BitBtn_OK->isEnabled(), step.Enabled)
+            << step.First << step.Second << '"' << step.FileName << '"';
+        EXPECT_EQ(dialog.AnyLanguageChecked(), step.First || step.Second);
     }
 }
 
@@ -75,9 +75,9 @@ TEST_F(FormExportTest, CheckedBandsComeInListOrderNotCheckOrder) {
     AddLanguages(dialog, {false, false, true});
     Check(dialog, 1, true);
     Check(dialog, 0, true);
-    EXPECT_EQ(dialog.CheckedBands(), (std::vector<TLexBand*>{&bands[0], &bands[1], &bands[2]}));
+    EXPECT_EQ(dialog.CheckedBands(), (std::vector<TLexBand*>{&bands_[0], &bands_[1], &bands_[2]}));
     Check(dialog, 1, false);
-    EXPECT_EQ(dialog.CheckedBands(), (std::vector<TLexBand*>{&bands[0], &bands[2]}));
+    EXPECT_EQ(dialog.CheckedBands(), (std::vector<TLexBand*>{&bands_[0], &bands_[2]}));
 }
 
 TEST_F(FormExportTest, NodeLabelIsEnabledOnlyForAnExportOfNodes) {
@@ -112,9 +112,9 @@ TEST_F(FormExportTest, BrowseAppendsTheDefaultExtensionOfThePickedType) {
     ASSERT_TRUE(folder.isValid());
     const QString dir = QDir(folder.path()).absolutePath() + QLatin1Char('/');
     const struct {
-        int pick; // the file type the user picks, 0 for none
-        const char* typed;
-        const char* result; // relative to the folder; null: cancelled
+        int Pick; // the file type the user picks, 0 for none
+        const char* Typed;
+        const char* Result; // relative to the folder; null: cancelled
     } steps[] = {
         {0, "plain", "plain"}, // no type picked yet: no default extension
         {3, "form", "form.lxd"},     {0, "again", "again.lxd"}, // the picked type is remembered
@@ -125,29 +125,29 @@ TEST_F(FormExportTest, BrowseAppendsTheDefaultExtensionOfThePickedType) {
     TFormExport dialog;
     dialog.Edit_FileName->setText(dir + QStringLiteral("start"));
     for (const auto& step : steps) {
-        SCOPED_TRACE(step.typed);
+        SCOPED_TRACE(step.Typed);
         const QString before = dialog.Edit_FileName->text();
         QString startedAt;
-        test::WhenModal<QFileDialog>([&](QFileDialog& files) {
-            startedAt = files.directory().absolutePath() + QLatin1Char('/');
-            if (step.pick) {
+        test::WhenModal<QFileDialog>([&](QFileDialog& Files) {
+            startedAt = Files.directory().absolutePath() + QLatin1Char('/');
+            if (step.Pick) {
                 // As a user picks: from the first type down with the keys.
-                auto* types = files.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                auto* types = Files.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
                 QTest::keyClick(types, Qt::Key_Home);
-                for (int i = 1; i < step.pick; ++i)
+                for (int i = 1; i < step.Pick; ++i)
                     QTest::keyClick(types, Qt::Key_Down);
             }
-            files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-                ->setText(QString::fromLatin1(step.typed));
-            if (step.result)
-                QMetaObject::invokeMethod(&files, "accept");
+            Files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QString::fromLatin1(step.Typed));
+            if (step.Result)
+                QMetaObject::invokeMethod(&Files, "accept");
             else
-                files.reject();
+                Files.reject();
         });
         dialog.SpeedButton1->click();
         EXPECT_EQ(startedAt, dir);
         EXPECT_EQ(dialog.Edit_FileName->text(),
-                  step.result ? dir + QString::fromLatin1(step.result) : before);
+                  step.Result ? dir + QString::fromLatin1(step.Result) : before);
     }
     ExchangeSaveDialog() = TLexSaveDialog(ExchangeFileFilter());
 }
@@ -161,11 +161,11 @@ TEST_F(FormExportTest, APreselectedTypeLeavesTheDefaultExtensionAlone) {
     dialog.FileName = folder.filePath(QStringLiteral("old.lxd"));
     dialog.FilterIndex = 3;
     QString shownType;
-    test::WhenModal<QFileDialog>([&](QFileDialog& files) {
-        shownType = files.selectedNameFilter();
-        files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+    test::WhenModal<QFileDialog>([&](QFileDialog& Files) {
+        shownType = Files.selectedNameFilter();
+        Files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
             ->setText(QStringLiteral("bare"));
-        QMetaObject::invokeMethod(&files, "accept");
+        QMetaObject::invokeMethod(&Files, "accept");
     });
     ASSERT_TRUE(dialog.Execute(nullptr));
     EXPECT_EQ(shownType, QStringLiteral("LumoTextDFM (*.lxd)"));

@@ -21,34 +21,34 @@ namespace lex {
 namespace {
 
 struct DeleteWindow {
-    void operator()(THelpWindow* window) const { delete window; }
+    void operator()(THelpWindow* Window) const { delete Window; }
 };
 using HelpWindowPtr = std::unique_ptr<THelpWindow, DeleteWindow>;
 
-HelpWindowPtr Help(QWidget* parent, const QString& topic) {
-    return HelpWindowPtr(ShowHelp(parent, topic));
+HelpWindowPtr Help(QWidget* Parent, const QString& Topic) {
+    return HelpWindowPtr(ShowHelp(Parent, Topic));
 }
 
-QString PageOf(const QUrl& url) {
-    return QFileInfo(url.path()).completeBaseName();
+QString PageOf(const QUrl& Url) {
+    return QFileInfo(Url.path()).completeBaseName();
 }
 
 // Pages, their anchors and what they link to, read from the bundled files.
 struct HelpPages {
-    std::map<QString, QString> html; // by page name
+    std::map<QString, QString> Html; // by page name
     HelpPages() {
         InitDialogResources();
         QDirIterator files(QStringLiteral(":/help"), {QStringLiteral("*.html")});
         while (files.hasNext()) {
             QFile file(files.next());
             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-            html[QFileInfo(file.fileName()).completeBaseName()] = QString::fromUtf8(file.readAll());
+            Html[QFileInfo(file.fileName()).completeBaseName()] = QString::fromUtf8(file.readAll());
         }
     }
-    std::set<QString> Anchors(const QString& page) const {
+    std::set<QString> Anchors(const QString& Page) const {
         std::set<QString> names;
         static const QRegularExpression anchor(QStringLiteral("<a name=\"([^\"]+)\""));
-        for (auto it = anchor.globalMatch(html.at(page)); it.hasNext();)
+        for (auto it = anchor.globalMatch(Html.at(Page)); it.hasNext();)
             names.insert(it.next().captured(1));
         return names;
     }
@@ -58,18 +58,18 @@ TEST(HelpPagesTest, EveryMenuHasAPageAndEveryLinkAndPictureResolves) {
     const HelpPages pages;
     for (const char* page : {"contents", "file", "edit", "search", "view", "database", "data",
                              "option", "windows", "help", "shortcuts", "helponhelp"})
-        EXPECT_EQ(pages.html.count(QString::fromLatin1(page)), 1u) << page;
+        EXPECT_EQ(pages.Html.count(QString::fromLatin1(page)), 1u) << page;
 
     static const QRegularExpression link(QStringLiteral("<a href=\"([^\"]+)\""));
     static const QRegularExpression picture(QStringLiteral("<img src=\"([^\"]+)\""));
-    for (const auto& [page, html] : pages.html) {
+    for (const auto& [page, html] : pages.Html) {
         SCOPED_TRACE(page.toStdString());
         EXPECT_TRUE(html.contains(QStringLiteral("<title>")));
         for (auto it = link.globalMatch(html); it.hasNext();) {
             const QUrl target(it.next().captured(1));
             if (!target.scheme().isEmpty()) continue;
             const QString targetPage = target.path().isEmpty() ? page : PageOf(target);
-            ASSERT_EQ(pages.html.count(targetPage), 1u) << target.toString().toStdString();
+            ASSERT_EQ(pages.Html.count(targetPage), 1u) << target.toString().toStdString();
             if (target.hasFragment()) {
                 EXPECT_EQ(pages.Anchors(targetPage).count(target.fragment()), 1u)
                     << target.toString().toStdString();
@@ -84,10 +84,10 @@ TEST(HelpPagesTest, EveryMenuHasAPageAndEveryLinkAndPictureResolves) {
 
 TEST(HelpWindowTest, TopicsOpenTheirPageOrStartASearch) {
     const struct {
-        const char* topic;
-        const char* page;
-        const char* section;
-        const char* search; // the search box afterwards
+        const char* Topic;
+        const char* Page;
+        const char* Section;
+        const char* Search; // the search box afterwards
     } cases[] = {
         {"", "contents", "", ""},
         {"Help on Help", "helponhelp", "", ""},
@@ -97,21 +97,21 @@ TEST(HelpWindowTest, TopicsOpenTheirPageOrStartASearch) {
         {"grab", "contents", "", "grab"}, // no such page: look for it
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.topic);
-        HelpWindowPtr window = Help(nullptr, QString::fromLatin1(c.topic));
+        SCOPED_TRACE(c.Topic);
+        HelpWindowPtr window = Help(nullptr, QString::fromLatin1(c.Topic));
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(PageOf(window->CurrentPage()), QString::fromLatin1(c.page));
-        EXPECT_EQ(window->CurrentPage().fragment(), QString::fromLatin1(c.section));
-        EXPECT_EQ(window->Edit_Search->text(), QString::fromLatin1(c.search));
+        EXPECT_EQ(PageOf(window->CurrentPage()), QString::fromLatin1(c.Page));
+        EXPECT_EQ(window->CurrentPage().fragment(), QString::fromLatin1(c.Section));
+        EXPECT_EQ(window->Edit_Search->text(), QString::fromLatin1(c.Search));
         EXPECT_TRUE(window->Browser->toPlainText().size() > 100);
     }
 }
 
 TEST(HelpWindowTest, TopicSearchFiltersTitlesHeadingsAndKeywords) {
     HelpWindowPtr window = Help(nullptr, {});
-    const auto texts = [&](const QString& search) {
+    const auto texts = [&](const QString& Search) {
         std::map<QString, QString> found;
-        for (const THelpIndexEntry& entry : window->MatchingEntries(search))
+        for (const THelpIndexEntry& entry : window->MatchingEntries(Search))
             found[entry.Text] = entry.Target.toString();
         return found;
     };
@@ -149,12 +149,12 @@ TEST(HelpWindowTest, OneWindowIsReusedAndIsModalOnlyOverAModalDialog) {
     TFormCodePage dialog(&mainWindow);
     Qt::WindowModality modality = Qt::NonModal;
     bool interactive = false;
-    test::WhenModal<TFormCodePage>([&](TFormCodePage& shownDialog) {
-        shownDialog.BitBtn_Help->click();
+    test::WhenModal<TFormCodePage>([&](TFormCodePage& ShownDialog) {
+        ShownDialog.BitBtn_Help->click();
         modality = first->windowModality();
         interactive = QApplication::activeModalWidget() == first.get();
         first->close();
-        shownDialog.reject();
+        ShownDialog.reject();
     });
     dialog.exec();
     EXPECT_EQ(mainWindow.findChildren<THelpWindow*>().size(), 1);
@@ -166,9 +166,9 @@ TEST(HelpWindowTest, OneWindowIsReusedAndIsModalOnlyOverAModalDialog) {
 }
 
 TEST(HelpWindowTest, DialogHelpButtonsOpenTheirSection) {
-    const auto helpOf = [](QDialog& dialog) {
-        dialog.findChild<QPushButton*>(QStringLiteral("BitBtn_Help"))->click();
-        HelpWindowPtr window(dialog.findChild<THelpWindow*>());
+    const auto helpOf = [](QDialog& Dialog) {
+        Dialog.findChild<QPushButton*>(QStringLiteral("BitBtn_Help"))->click();
+        HelpWindowPtr window(Dialog.findChild<THelpWindow*>());
         return window ? window->CurrentPage() : QUrl();
     };
     TFormCodePage codePage;

@@ -57,7 +57,7 @@ class FormLexMainTest : public MainWindowTest {
 protected:
     // A CSV-style lexicon of top-level keys with a western value each.
     std::string WriteLexicon(const std::string& Name, const std::vector<std::string>& Keys) {
-        const std::string path = dir / Name;
+        const std::string path = dir_ / Name;
         std::ofstream out(path, std::ios::binary);
         out << "\"LexKey\",\"CodePage\",\"SeqNo\",\"DisplayValue\",\"CatalogID\",\r\n";
         for (const std::string& key : Keys)
@@ -79,23 +79,23 @@ protected:
 
     // The actions among the idle-ruled ones that are enabled now.
     std::string EnabledActions() {
-        window->ApplicationEvents1Idle();
+        window_->ApplicationEvents1Idle();
         const std::pair<const char*, QAction*> watched[] = {
-            {"Big5", window->Action_Big5},
-            {"Close", window->Action_Close},
-            {"DeleteNode", window->Action_DeleteNode},
-            {"ExportNode", window->Action_ExportNode},
-            {"Find", window->Action_Find},
-            {"FindNext", window->Action_FindNext},
-            {"FindPrior", window->Action_FindPrior},
-            {"GB", window->Action_GB},
-            {"Locate", window->Action_Locate},
-            {"Min", window->Action_Min},
-            {"NewNode", window->Action_NewNode},
-            {"NewSubNode", window->Action_NewSubNode},
-            {"Restore", window->Action_Restore},
-            {"Save", window->Action_Save},
-            {"SaveAs", window->Action_SaveAs}};
+            {"Big5", window_->Action_Big5},
+            {"Close", window_->Action_Close},
+            {"DeleteNode", window_->Action_DeleteNode},
+            {"ExportNode", window_->Action_ExportNode},
+            {"Find", window_->Action_Find},
+            {"FindNext", window_->Action_FindNext},
+            {"FindPrior", window_->Action_FindPrior},
+            {"GB", window_->Action_GB},
+            {"Locate", window_->Action_Locate},
+            {"Min", window_->Action_Min},
+            {"NewNode", window_->Action_NewNode},
+            {"NewSubNode", window_->Action_NewSubNode},
+            {"Restore", window_->Action_Restore},
+            {"Save", window_->Action_Save},
+            {"SaveAs", window_->Action_SaveAs}};
         std::string enabled;
         for (const auto& [name, action] : watched)
             if (action->isEnabled()) enabled += (enabled.empty() ? "" : " ") + std::string(name);
@@ -111,20 +111,20 @@ protected:
             if (Editor.Model()->ColumnAt(s) == Column) section = s;
         emit header->customContextMenuRequested(
             QPoint(header->sectionViewportPosition(section) + 3, 3));
-        const auto state = [](QAction* action) {
-            return Text(action->text()) + (action->isEnabled() ? "" : " (off)");
+        const auto state = [](QAction* Action) {
+            return Text(Action->text()) + (Action->isEnabled() ? "" : " (off)");
         };
-        std::string result = state(window->Menu_DeleteLanguage) + " | " +
-                             state(window->Menu_NewSequence) + " | " +
-                             state(window->Menu_DeleteSequence);
-        window->PopupMenu_Lex->hide();
+        std::string result = state(window_->Menu_DeleteLanguage) + " | " +
+                             state(window_->Menu_NewSequence) + " | " +
+                             state(window_->Menu_DeleteSequence);
+        window_->PopupMenu_Lex->hide();
         return result;
     }
 };
 
 TEST_F(FormLexMainTest, StartUpOpensOneEmptyLexiconWithTheThreeDefaultLanguages) {
     Start();
-    ASSERT_EQ(window->Editors().size(), 1);
+    ASSERT_EQ(window_->Editors().size(), 1);
     TFormLexEditor& editor = Editor();
     EXPECT_EQ(Text(editor.windowTitle()), "Lexicon 1");
     EXPECT_EQ(BandCaptions(editor),
@@ -133,25 +133,25 @@ TEST_F(FormLexMainTest, StartUpOpensOneEmptyLexiconWithTheThreeDefaultLanguages)
                                         "Western European (Windows): 0"}));
     EXPECT_EQ(editor.Document().NodeCount(), 0);
     EXPECT_FALSE(editor.Document().Modified());
-    EXPECT_FALSE(window->Action_Save->isEnabled());
-    EXPECT_TRUE(window->Action_SaveAs->isEnabled());
-    EXPECT_EQ(Text(window->StatusPanels[1]->text()), "0");
-    EXPECT_EQ(Text(window->windowTitle()), "Lex Manager");
+    EXPECT_FALSE(window_->Action_Save->isEnabled());
+    EXPECT_TRUE(window_->Action_SaveAs->isEnabled());
+    EXPECT_EQ(Text(window_->StatusPanels[1]->text()), "0");
+    EXPECT_EQ(Text(window_->windowTitle()), "Lex Manager");
 }
 
 TEST_F(FormLexMainTest, ShortcutsAreWhereDesktopUsersExpectThemAndNeverShared) {
     Start();
     const std::pair<QAction*, const char*> expected[] = {
-        {window->Action_NewLex, "Ctrl+N"}, {window->Action_Open, "Ctrl+O"},
-        {window->Action_Save, "Ctrl+S"},   {window->Action_SaveAs, "Ctrl+Shift+S"},
-        {window->Action_Exit, "Ctrl+Q"},   {window->HelpContents1, "F1"},
-        {window->Action_Find, "Ctrl+F"},   {window->Action_FindNext, "F3"},
+        {window_->Action_NewLex, "Ctrl+N"}, {window_->Action_Open, "Ctrl+O"},
+        {window_->Action_Save, "Ctrl+S"},   {window_->Action_SaveAs, "Ctrl+Shift+S"},
+        {window_->Action_Exit, "Ctrl+Q"},   {window_->HelpContents1, "F1"},
+        {window_->Action_Find, "Ctrl+F"},   {window_->Action_FindNext, "F3"},
     };
     for (const auto& [action, keys] : expected)
         EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(keys)))
             << action->objectName().toStdString();
     std::map<QString, QString> owners;
-    for (QAction* action : window->findChildren<QAction*>()) {
+    for (QAction* action : window_->findChildren<QAction*>()) {
         if (!action->isVisible()) continue;
         if (action->shortcut().isEmpty()) continue;
         const auto [owner, fresh] =
@@ -167,10 +167,10 @@ TEST_F(FormLexMainTest, ShortcutsAreWhereDesktopUsersExpectThemAndNeverShared) {
 TEST_F(FormLexMainTest, EveryMenuItemHasAnAcceleratorOfItsOwn) {
     LumoOption->HistoryFiles = {"one.lxc", "two.lxc"};
     Start();
-    window->NewLexicon();
+    window_->NewLexicon();
     Settle();
-    std::vector<QWidget*> menus = {window->MainMenu1, window->PopupMenu_Lex,
-                                   window->PopupMenu_ToolBar, window->PopupMenu_HistoryFile};
+    std::vector<QWidget*> menus = {window_->MainMenu1, window_->PopupMenu_Lex,
+                                   window_->PopupMenu_ToolBar, window_->PopupMenu_HistoryFile};
     for (std::size_t m = 0; m < menus.size(); ++m) {
         QWidget* menu = menus[m];
         if (auto* popup = qobject_cast<QMenu*>(menu)) emit popup->aboutToShow();
@@ -224,7 +224,7 @@ std::string Layouts(TFormLexMain& Window) {
 TEST_F(FormLexMainTest, MenusAndBarsShowTheCommandsInTheirGroups) {
     Start();
     EXPECT_EQ(
-        Layouts(*window),
+        Layouts(*window_),
         "MainMenu1: Menu_File Menu_Edit Menu_Search Menu_View Menu_DataBase Menu_Data Menu_Option "
         "Menu_Windows Menu_Help\n"
         "Menu_File: Action_NewLex Action_Open Action_Import | Action_Save Action_SaveAs | "
@@ -265,34 +265,34 @@ TEST_F(FormLexMainTest, TheWindowComesBackAsItWasLeft) {
     LumoOption->WindowMaximized = false;
     std::tie(LumoOption->WindowLeft, LumoOption->WindowTop, LumoOption->WindowWidth,
              LumoOption->WindowHeight) = std::make_tuple(30, 40, 800, 560);
-    window = std::make_unique<TFormLexMain>();
-    window->ShowPlaced();
+    window_ = std::make_unique<TFormLexMain>();
+    window_->ShowPlaced();
     Settle();
-    EXPECT_FALSE(window->isMaximized());
-    EXPECT_EQ(window->geometry(), QRect(30, 40, 800, 560));
+    EXPECT_FALSE(window_->isMaximized());
+    EXPECT_EQ(window_->geometry(), QRect(30, 40, 800, 560));
     const auto fileBesideMenu = [this] {
-        return window->ToolBar_File->y() == window->ToolBar_Menu->y();
+        return window_->ToolBar_File->y() == window_->ToolBar_Menu->y();
     };
     EXPECT_FALSE(fileBesideMenu());
-    window->removeToolBarBreak(window->ToolBar_File); // the user drags it up a row
-    window->showMaximized();
+    window_->removeToolBarBreak(window_->ToolBar_File); // the user drags it up a row
+    window_->showMaximized();
     Settle();
-    ASSERT_TRUE(window->close());
+    ASSERT_TRUE(window_->close());
     EXPECT_TRUE(LumoOption->WindowMaximized);
     EXPECT_EQ(QRect(LumoOption->WindowLeft, LumoOption->WindowTop, LumoOption->WindowWidth,
                     LumoOption->WindowHeight),
               QRect(30, 40, 800, 560));
-    window.reset();
+    window_.reset();
 
     for (const bool garbled : {false, true}) {
         SCOPED_TRACE(garbled);
         if (garbled) LumoOption->ToolBarLayout = "not a layout";
-        window = std::make_unique<TFormLexMain>();
-        window->ShowPlaced();
+        window_ = std::make_unique<TFormLexMain>();
+        window_->ShowPlaced();
         Settle();
-        EXPECT_TRUE(window->isMaximized());
+        EXPECT_TRUE(window_->isMaximized());
         EXPECT_EQ(fileBesideMenu(), !garbled);
-        window.reset();
+        window_.reset();
     }
 }
 
@@ -302,7 +302,7 @@ TEST_F(FormLexMainTest, NewEditorsTakeTheKeyColumnWidthLastGiven) {
     EXPECT_EQ(Editor().TreeView()->header()->sectionSize(0), 180);
     emit Editor().KeyColumnResized(230);
     EXPECT_EQ(LumoOption->KeyColumnWidth, 230);
-    window->NewLexicon();
+    window_->NewLexicon();
     Settle();
     EXPECT_EQ(Editor().TreeView()->header()->sectionSize(0), 230);
 }
@@ -313,36 +313,36 @@ TEST_F(FormLexMainTest, OptionsDecideTheToggleStatesAndTheToolbars) {
     LumoOption->CaseSensitive = true;
     LumoOption->EditorStyle = TEditorStyle::Panel;
     Start();
-    EXPECT_FALSE(window->Action_ViewDB->isChecked());
-    EXPECT_FALSE(window->ToolBar_DB->isVisible());
-    EXPECT_TRUE(window->ToolBar_DFM->isVisible());
-    EXPECT_TRUE(window->Action_EditorPanel->isChecked());
-    EXPECT_FALSE(window->Action_EditorSimple->isChecked());
-    EXPECT_FALSE(window->Action_ShowEditorGrid->isChecked());
-    EXPECT_TRUE(window->Action_CaseSensitive->isChecked());
-    EXPECT_FALSE(window->Action_CaseSensitive->isEnabled());
+    EXPECT_FALSE(window_->Action_ViewDB->isChecked());
+    EXPECT_FALSE(window_->ToolBar_DB->isVisible());
+    EXPECT_TRUE(window_->ToolBar_DFM->isVisible());
+    EXPECT_TRUE(window_->Action_EditorPanel->isChecked());
+    EXPECT_FALSE(window_->Action_EditorSimple->isChecked());
+    EXPECT_FALSE(window_->Action_ShowEditorGrid->isChecked());
+    EXPECT_TRUE(window_->Action_CaseSensitive->isChecked());
+    EXPECT_FALSE(window_->Action_CaseSensitive->isEnabled());
 
     // A toggle shows its bar again and remembers it.
-    window->Action_ViewDB->trigger();
-    EXPECT_TRUE(window->ToolBar_DB->isVisible());
+    window_->Action_ViewDB->trigger();
+    EXPECT_TRUE(window_->ToolBar_DB->isVisible());
     EXPECT_TRUE(LumoOption->ShowToolBarDB);
-    window->Action_ViewMenu->trigger();
-    EXPECT_FALSE(window->ToolBar_Menu->isVisible());
+    window_->Action_ViewMenu->trigger();
+    EXPECT_FALSE(window_->ToolBar_Menu->isVisible());
     EXPECT_FALSE(LumoOption->ShowToolBarMenu);
 }
 
 TEST_F(FormLexMainTest, AnEditorStyleOutsideTheThreeLeavesEditorSimpleChecked) {
     LumoOption->EditorStyle = static_cast<TEditorStyle>(1);
     Start();
-    EXPECT_TRUE(window->Action_EditorSimple->isChecked());
-    window->Action_EditorDialog->trigger();
+    EXPECT_TRUE(window_->Action_EditorSimple->isChecked());
+    window_->Action_EditorDialog->trigger();
     EXPECT_EQ(LumoOption->EditorStyle, TEditorStyle::Dialog);
-    EXPECT_FALSE(window->Action_EditorSimple->isChecked());
+    EXPECT_FALSE(window_->Action_EditorSimple->isChecked());
 }
 
 struct CommandLineCase {
     const char* Name;
-    TCommandLine::Kind Kind;
+    TCommandLine::TKind Kind;
     bool Loaded;
     bool Message;
 };
@@ -358,90 +358,90 @@ TEST_P(CommandLineTest, IsAppliedToTheStartUpEditor) {
     const std::string sample = std::string(LEX_TEST_DATA) + "/sample.lxc";
     Start({c.Kind, sample});
     Settle();
-    ASSERT_EQ(window->Editors().size(), 1);
+    ASSERT_EQ(window_->Editors().size(), 1);
     TLexDocument& doc = Editor().Document();
     EXPECT_EQ(doc.NodeCount() > 0, c.Loaded);
-    EXPECT_EQ(!shown.empty(), c.Message) << (shown.empty() ? "" : shown.front());
+    EXPECT_EQ(!shown_.empty(), c.Message) << (shown_.empty() ? "" : shown_.front());
     if (c.Loaded) {
         EXPECT_EQ(Text(Editor().windowTitle()), sample);
         EXPECT_EQ(LumoOption->HistoryFiles, std::vector<std::string>{sample});
-        EXPECT_EQ(window->Gauge_Load->value(), 100);
+        EXPECT_EQ(window_->Gauge_Load->value(), 100);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, CommandLineTest,
-    ::testing::Values(CommandLineCase{"none", TCommandLine::Kind::None, false, false},
-                      CommandLineCase{"file", TCommandLine::Kind::File, true, false},
+    ::testing::Values(CommandLineCase{"none", TCommandLine::TKind::None, false, false},
+                      CommandLineCase{"file", TCommandLine::TKind::File, true, false},
                       // A path is no table name: refused with a message.
-                      CommandLineCase{"table", TCommandLine::Kind::Table, false, true}),
+                      CommandLineCase{"table", TCommandLine::TKind::Table, false, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(FormLexMainTest, OpeningReusesOnlyAFreshEmptyWindow) {
     Start();
     const std::string first = WriteLexicon("first.lxc", {"A", "B"});
     const std::string second = WriteLexicon("second.lxc", {"C"});
-    TFormLexEditor* startEditor = window->ActiveEditor();
+    TFormLexEditor* startEditor = window_->ActiveEditor();
 
-    window->OpenLexiconFile(first);
+    window_->OpenLexiconFile(first);
     Settle();
-    EXPECT_EQ(window->Editors().size(), 1);
-    EXPECT_EQ(window->ActiveEditor(), startEditor);
+    EXPECT_EQ(window_->Editors().size(), 1);
+    EXPECT_EQ(window_->ActiveEditor(), startEditor);
     EXPECT_EQ(startEditor->Document().NodeCount(), 2);
 
-    window->OpenLexiconFile(second);
+    window_->OpenLexiconFile(second);
     Settle();
-    EXPECT_EQ(window->Editors().size(), 2);
-    EXPECT_NE(window->ActiveEditor(), startEditor);
-    EXPECT_EQ(Text(window->ActiveEditor()->windowTitle()), second);
+    EXPECT_EQ(window_->Editors().size(), 2);
+    EXPECT_NE(window_->ActiveEditor(), startEditor);
+    EXPECT_EQ(Text(window_->ActiveEditor()->windowTitle()), second);
 
     // A new lexicon with unsaved changes is not empty any more.
-    SetModified(window->NewLexicon()->Document(), true);
+    SetModified(window_->NewLexicon()->Document(), true);
     Settle();
-    window->OpenLexiconFile(WriteLexicon("third.lxc", {"D"}));
+    window_->OpenLexiconFile(WriteLexicon("third.lxc", {"D"}));
     Settle();
-    EXPECT_EQ(window->Editors().size(), 4);
+    EXPECT_EQ(window_->Editors().size(), 4);
 
     // Nor is one holding keys, saved or not (a table's, say).
-    TLexDocument& withKeys = window->NewLexicon()->Document();
+    TLexDocument& withKeys = window_->NewLexicon()->Document();
     withKeys.NewNode();
     withKeys.PostEdit();
     SetModified(withKeys, false);
     Settle();
-    window->OpenLexiconFile(WriteLexicon("fourth.lxc", {"E"}));
+    window_->OpenLexiconFile(WriteLexicon("fourth.lxc", {"E"}));
     Settle();
-    EXPECT_EQ(window->Editors().size(), 6);
+    EXPECT_EQ(window_->Editors().size(), 6);
 }
 
 TEST_F(FormLexMainTest, AFileAlreadyOpenGoesToItsWindow) {
     Start();
     const std::string file = WriteLexicon("open.lxc", {"A", "B"});
-    window->OpenLexiconFile(file);
+    window_->OpenLexiconFile(file);
     Settle();
-    TFormLexEditor* first = window->ActiveEditor();
+    TFormLexEditor* first = window_->ActiveEditor();
     first->Document().NewNode(); // unsaved work a second editor of the file would hide
     first->Document().PostEdit();
-    window->NewLexicon();
+    window_->NewLexicon();
     Settle();
 
     const std::string otherSpelling =
         (std::filesystem::path(file).parent_path() / "." / "open.lxc").string();
-    window->OpenLexiconFile(otherSpelling);
+    window_->OpenLexiconFile(otherSpelling);
     Settle();
-    EXPECT_EQ(window->Editors().size(), 2);
-    EXPECT_EQ(window->ActiveEditor(), first);
+    EXPECT_EQ(window_->Editors().size(), 2);
+    EXPECT_EQ(window_->ActiveEditor(), first);
     EXPECT_EQ(first->Document().NodeCount(), 3);
 }
 
 TEST_F(FormLexMainTest, FailedOpenShowsTheErrorAndTheWindowCarriesOn) {
     Start();
-    window->RememberFile(dir / "missing.lxc");
-    window->PopupMenu_HistoryFile->actions().at(0)->trigger();
+    window_->RememberFile(dir_ / "missing.lxc");
+    window_->PopupMenu_HistoryFile->actions().at(0)->trigger();
     Settle();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_NE(shown[0].find("missing.lxc"), std::string::npos) << shown[0];
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->Action_NewLex->isEnabled());
+    ASSERT_EQ(shown_.size(), 1);
+    EXPECT_NE(shown_[0].find("missing.lxc"), std::string::npos) << shown_[0];
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(window_->Action_NewLex->isEnabled());
 }
 
 struct BadFileCase {
@@ -461,9 +461,9 @@ class BadFileTest : public FormLexMainTest, public ::testing::WithParamInterface
 // Save asks for a name instead of replacing the file with what was read.
 TEST_P(BadFileTest, LeavesTheWindowUnboundAndTheFileAsItWas) {
     const BadFileCase& c = GetParam();
-    std::string path = dir / "bad.lxc";
+    std::string path = dir_ / "bad.lxc";
     if (!c.Text) {
-        path = dir / "cut.lxb";
+        path = dir_ / "cut.lxb";
         {
             TLexDocument whole;
             OpenFile(whole, WriteLexicon("whole.lxc", {"One", "Two", "Three"}), {});
@@ -476,10 +476,10 @@ TEST_P(BadFileTest, LeavesTheWindowUnboundAndTheFileAsItWas) {
     const std::string before = ReadFileBytes(path);
     Start();
     PlayOpenDialog(path);
-    window->Action_Open->trigger();
+    window_->Action_Open->trigger();
     Settle();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].find(c.Message), std::string::npos) << shown[0];
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_NE(shown_[0].find(c.Message), std::string::npos) << shown_[0];
     TLexDocument& doc = Editor().Document();
     EXPECT_EQ(Text(Editor().windowTitle()), "Lexicon 1");
     EXPECT_EQ(doc.FileName(), "");
@@ -488,12 +488,12 @@ TEST_P(BadFileTest, LeavesTheWindowUnboundAndTheFileAsItWas) {
     doc.NewNode();
     doc.PostEdit();
     bool asked = false;
-    WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+    WhenModal<QFileDialog>([&](QFileDialog& Dialog) {
         asked = true;
-        dialog.reject();
+        Dialog.reject();
     });
-    window->ApplicationEvents1Idle();
-    window->Action_Save->trigger();
+    window_->ApplicationEvents1Idle();
+    window_->Action_Save->trigger();
     Settle();
     EXPECT_TRUE(asked);
     EXPECT_EQ(ReadFileBytes(path), before);
@@ -526,7 +526,7 @@ class IdleRulesTest : public FormLexMainTest, public ::testing::WithParamInterfa
 
 TEST_P(IdleRulesTest, EnableTheActionsFromTheActiveEditor) {
     Start();
-    GetParam().Setup(*window, Editor());
+    GetParam().Setup(*window_, Editor());
     Settle();
     EXPECT_EQ(EnabledActions(), GetParam().Enabled);
 }
@@ -575,19 +575,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormLexMainTest, FindStepsFollowTheHitList) {
     Start();
-    window->OpenLexiconFile(WriteLexicon("fruit.lxc", {"Apple", "Banana", "Apricot"}));
+    window_->OpenLexiconFile(WriteLexicon("fruit.lxc", {"Apple", "Banana", "Apricot"}));
     Settle();
-    window->Edit_LexValue->setText("ap");
-    window->ApplicationEvents1Idle();
-    window->Action_Find->trigger();
+    window_->Edit_LexValue->setText("ap");
+    window_->ApplicationEvents1Idle();
+    window_->Action_Find->trigger();
     const char* const stepping = "Close DeleteNode ExportNode Find FindNext FindPrior Locate Min "
                                  "NewNode NewSubNode Restore SaveAs";
     EXPECT_EQ(EnabledActions(), stepping);
-    window->Action_FindNext->trigger();
+    window_->Action_FindNext->trigger();
     // The last hit: the steps go round, so both stay offered.
     EXPECT_EQ(EnabledActions(), stepping);
-    window->Edit_LexValue->setText("zzz");
-    window->Action_Find->trigger();
+    window_->Edit_LexValue->setText("zzz");
+    window_->Action_Find->trigger();
     const std::string after = EnabledActions();
     EXPECT_EQ(after.find("FindNext"), std::string::npos) << after;
     EXPECT_EQ(after.find("FindPrior"), std::string::npos) << after;
@@ -595,10 +595,10 @@ TEST_F(FormLexMainTest, FindStepsFollowTheHitList) {
 
 TEST_F(FormLexMainTest, EnterInTheSearchBoxLocates) {
     Start();
-    window->OpenLexiconFile(WriteLexicon("keys.lxc", {"One", "Two", "Three"}));
+    window_->OpenLexiconFile(WriteLexicon("keys.lxc", {"One", "Two", "Three"}));
     Settle();
-    window->Edit_LexValue->setText("two");
-    emit window->Edit_LexValue->returnPressed();
+    window_->Edit_LexValue->setText("two");
+    emit window_->Edit_LexValue->returnPressed();
     TLexDocument& doc = Editor().Document();
     ASSERT_NE(doc.Tree().FocusedNode(), nullptr);
     EXPECT_EQ(doc.Key(doc.Tree().FocusedNode()), "Two");
@@ -606,22 +606,22 @@ TEST_F(FormLexMainTest, EnterInTheSearchBoxLocates) {
 
 TEST_F(FormLexMainTest, HistoryMenusFollowTheListAndOpenTheirFile) {
     Start();
-    EXPECT_FALSE(window->Menu_HistoryFile->menuAction()->isEnabled());
+    EXPECT_FALSE(window_->Menu_HistoryFile->menuAction()->isEnabled());
     const std::string first = WriteLexicon("one.lxc", {"K"});
-    window->RememberFile(first);
-    window->RememberFile(dir / "two.lxc");
-    window->RememberFile(dir / "ONE.lxc");
-    EXPECT_EQ(LumoOption->HistoryFiles, (std::vector<std::string>{first, dir / "two.lxc"}));
-    for (QMenu* menu : {window->Menu_HistoryFile, window->PopupMenu_HistoryFile}) {
+    window_->RememberFile(first);
+    window_->RememberFile(dir_ / "two.lxc");
+    window_->RememberFile(dir_ / "ONE.lxc");
+    EXPECT_EQ(LumoOption->HistoryFiles, (std::vector<std::string>{first, dir_ / "two.lxc"}));
+    for (QMenu* menu : {window_->Menu_HistoryFile, window_->PopupMenu_HistoryFile}) {
         ASSERT_EQ(menu->actions().size(), 2);
-        EXPECT_EQ(Text(menu->actions()[1]->text()), "&1\t" + dir / "two.lxc");
+        EXPECT_EQ(Text(menu->actions()[1]->text()), "&1\t" + dir_ / "two.lxc");
     }
-    window->ApplicationEvents1Idle();
-    EXPECT_TRUE(window->Menu_HistoryFile->menuAction()->isEnabled());
+    window_->ApplicationEvents1Idle();
+    EXPECT_TRUE(window_->Menu_HistoryFile->menuAction()->isEnabled());
 
-    window->Menu_HistoryFile->actions()[0]->trigger();
+    window_->Menu_HistoryFile->actions()[0]->trigger();
     Settle();
-    EXPECT_EQ(window->Editors().size(), 1);
+    EXPECT_EQ(window_->Editors().size(), 1);
     EXPECT_EQ(Editor().Document().FileName(), first);
 }
 
@@ -643,14 +643,14 @@ TEST_P(SaveAsTest, PreselectsTheTypeAndCompletesTheName) {
     const SaveAsCase& c = GetParam();
     Start();
     TLexDocument& doc = Editor().Document();
-    if (*c.FileName) TLexDocumentTestAccess::SetFileName(doc, dir / c.FileName);
+    if (*c.FileName) TLexDocumentTestAccess::SetFileName(doc, dir_ / c.FileName);
     doc.NewNode();
     int preselected = 0;
-    PlaySaveDialog(c.Pick, dir / c.Typed, &preselected);
-    window->Action_SaveAs->trigger();
+    PlaySaveDialog(c.Pick, dir_ / c.Typed, &preselected);
+    window_->Action_SaveAs->trigger();
     Settle();
 
-    const std::string saved = dir / c.Saved;
+    const std::string saved = dir_ / c.Saved;
     EXPECT_EQ(preselected, c.Preselected);
     EXPECT_TRUE(std::filesystem::exists(saved)) << saved;
     EXPECT_EQ(doc.FileName(), saved);
@@ -697,23 +697,23 @@ TEST_P(SaveAsReplaceTest, AsksBeforeReplacingTheFileTheNameIsCompletedTo) {
     TLexDocument& doc = Editor().Document();
     doc.NewNode();
     int preselected = 0;
-    PlaySaveDialog(c.Pick, dir / c.Typed, &preselected);
-    answers = {c.Answer};
+    PlaySaveDialog(c.Pick, dir_ / c.Typed, &preselected);
+    answers_ = {c.Answer};
     bool askedAgain = false;
     if (c.Answer == IDNO) {
         // Queued once the first dialog has gone.
         QTimer::singleShot(0, [&] {
-            WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+            WhenModal<QFileDialog>([&](QFileDialog& Dialog) {
                 askedAgain = true;
-                dialog.reject();
+                Dialog.reject();
             });
         });
     }
-    window->Action_SaveAs->trigger();
+    window_->Action_SaveAs->trigger();
     Settle();
 
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "Confirm|File \"" + existing + "\" already exists. Replace it?");
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0], "Confirm|File \"" + existing + "\" already exists. Replace it?");
     if (c.Answer == IDNO) {
         EXPECT_TRUE(askedAgain);
         EXPECT_EQ(ReadFileBytes(existing), before);
@@ -743,10 +743,10 @@ TEST_F(FormLexMainTest, SaveAsOnATableBoundEditorKeepsTheBindingAndTheTitle) {
     editor.RefreshCaption();
     doc.NewNode();
     int preselected = 0;
-    PlaySaveDialog(0, dir / "copy", &preselected);
-    window->Action_SaveAs->trigger();
+    PlaySaveDialog(0, dir_ / "copy", &preselected);
+    window_->Action_SaveAs->trigger();
     Settle();
-    EXPECT_TRUE(std::filesystem::exists(dir / "copy.lxc"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "copy.lxc"));
     EXPECT_EQ(doc.TableName(), "FORMLEX");
     EXPECT_EQ(doc.FileName(), "");
     EXPECT_EQ(Text(editor.windowTitle()), "localhost : lex : FORMLEX");
@@ -756,12 +756,12 @@ TEST_F(FormLexMainTest, SaveAsOnATableBoundEditorKeepsTheBindingAndTheTitle) {
 TEST_F(FormLexMainTest, SaveWritesToTheFileItCameFrom) {
     Start();
     const std::string path = WriteLexicon("keys.lxc", {"One"});
-    window->OpenLexiconFile(path);
+    window_->OpenLexiconFile(path);
     Settle();
     Editor().Document().NewNode();
-    window->ApplicationEvents1Idle();
-    ASSERT_TRUE(window->Action_Save->isEnabled());
-    window->Action_Save->trigger();
+    window_->ApplicationEvents1Idle();
+    ASSERT_TRUE(window_->Action_Save->isEnabled());
+    window_->Action_Save->trigger();
     EXPECT_FALSE(Editor().Document().Modified());
     std::ifstream in(path);
     const std::string content((std::istreambuf_iterator<char>(in)), {});
@@ -771,9 +771,9 @@ TEST_F(FormLexMainTest, SaveWritesToTheFileItCameFrom) {
 // Another program's save of a file an editor has open: same size, and a
 // modification time moved on, so only the bytes tell.
 void ReplaceBehindTheEditor(const std::string& Path, const std::string& Bytes) {
-    static time_t later_still = 4'000'000'000;
+    static time_t laterStill = 4'000'000'000;
     std::ofstream(Path, std::ios::binary | std::ios::trunc) << Bytes;
-    const timespec later[2] = {{0, UTIME_OMIT}, {++later_still, 0}};
+    const timespec later[2] = {{0, UTIME_OMIT}, {++laterStill, 0}};
     ::utimensat(AT_FDCWD, Path.c_str(), later, 0);
 }
 
@@ -801,13 +801,13 @@ TEST_P(ChangedSaveTest, AsksBeforeReplacingWhatAnotherProgramSaved) {
     const ChangedSaveCase& c = GetParam();
     Start();
     const std::string path = WriteLexicon("shared.lxc", {"One"});
-    window->OpenLexiconFile(path);
+    window_->OpenLexiconFile(path);
     Settle();
     TLexDocument& doc = Editor().Document();
     doc.NewNode();
     const std::string theirs = WriteLexicon("theirs.lxc", {"Two"});
     ReplaceBehindTheEditor(path, FileText(theirs));
-    answers = {c.Answer};
+    answers_ = {c.Answer};
     bool askedForName = false;
     if (c.AsksForName)
         WhenModal<QFileDialog>([&askedForName](QFileDialog& Dialog) {
@@ -815,12 +815,12 @@ TEST_P(ChangedSaveTest, AsksBeforeReplacingWhatAnotherProgramSaved) {
             Dialog.reject();
         });
 
-    window->ApplicationEvents1Idle();
-    window->Action_Save->trigger();
+    window_->ApplicationEvents1Idle();
+    window_->Action_Save->trigger();
     Settle();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "Confirm|\"shared.lxc\" was changed on disk by another program since it "
-                        "was read. Yes replaces it, No saves under another name.");
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0], "Confirm|\"shared.lxc\" was changed on disk by another program since it "
+                         "was read. Yes replaces it, No saves under another name.");
     EXPECT_EQ(FileText(path).find("LexKey1") != std::string::npos, c.OursWritten);
     EXPECT_EQ(FileText(path).find("Two") != std::string::npos, !c.OursWritten);
     EXPECT_EQ(askedForName, c.AsksForName);
@@ -829,12 +829,12 @@ TEST_P(ChangedSaveTest, AsksBeforeReplacingWhatAnotherProgramSaved) {
 
     // What was saved is what the next Save compares with: no second question.
     doc.NewNode();
-    shown.clear();
-    answers = {IDYES};
-    window->ApplicationEvents1Idle();
-    window->Action_Save->trigger();
+    shown_.clear();
+    answers_ = {IDYES};
+    window_->ApplicationEvents1Idle();
+    window_->Action_Save->trigger();
     Settle();
-    EXPECT_EQ(shown.size(), c.OursWritten ? 0u : 1u);
+    EXPECT_EQ(shown_.size(), c.OursWritten ? 0u : 1u);
     EXPECT_FALSE(doc.Modified());
 }
 
@@ -850,33 +850,33 @@ INSTANTIATE_TEST_SUITE_P(Answers, ChangedSaveTest,
 TEST_F(FormLexMainTest, ComingBackOffersToReloadWhatChangedOnDisk) {
     Start();
     const std::string path = WriteLexicon("shared.lxc", {"One"});
-    window->OpenLexiconFile(path);
+    window_->OpenLexiconFile(path);
     Settle();
     TFormLexEditor& editor = Editor();
     TLexDocument& doc = editor.Document();
-    window->CheckFilesOnDisk();
-    EXPECT_TRUE(shown.empty());
+    window_->CheckFilesOnDisk();
+    EXPECT_TRUE(shown_.empty());
 
     ReplaceBehindTheEditor(path, FileText(WriteLexicon("two.lxc", {"Two"})));
-    answers = {IDNO};
-    window->CheckFilesOnDisk();
-    window->CheckFilesOnDisk(); // the same change is not asked about again
-    ASSERT_EQ(shown,
+    answers_ = {IDNO};
+    window_->CheckFilesOnDisk();
+    window_->CheckFilesOnDisk(); // the same change is not asked about again
+    ASSERT_EQ(shown_,
               std::vector<std::string>{
                   "Confirm|\"shared.lxc\" was changed on disk by another program. Reload it?"});
     EXPECT_EQ(doc.Key(doc.Tree().FirstNode()), "One");
 
     ReplaceBehindTheEditor(path, FileText(WriteLexicon("six.lxc", {"Six"})));
-    answers = {IDYES};
-    window->CheckFilesOnDisk();
-    EXPECT_EQ(shown.size(), 2u);
+    answers_ = {IDYES};
+    window_->CheckFilesOnDisk();
+    EXPECT_EQ(shown_.size(), 2u);
     EXPECT_EQ(doc.Key(doc.Tree().FirstNode()), "Six");
     EXPECT_FALSE(doc.Modified());
 
     doc.NewNode();
     ReplaceBehindTheEditor(path, FileText(WriteLexicon("ten.lxc", {"Ten"})));
-    window->CheckFilesOnDisk();
-    EXPECT_EQ(shown.size(), 2u);
+    window_->CheckFilesOnDisk();
+    EXPECT_EQ(shown_.size(), 2u);
     EXPECT_EQ(Text(editor.windowTitle()), path + " (changed on disk)");
     EXPECT_TRUE(doc.Modified());
 }
@@ -889,13 +889,13 @@ TEST_F(FormLexMainTest, ALexiconOpenElsewhereIsOpenedOnlyIfTheUserWants) {
     const std::string path = WriteLexicon("shared.lxc", {"One"});
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
-    const std::string lock = dir / ".~lock.shared.lxc#";
+    const std::string lock = dir_ / ".~lock.shared.lxc#";
     std::ofstream(lock) << "someone," << host << "," << ::getppid() << ",2026-12-11 08:00:00\n";
-    answers = {IDNO};
-    window->OpenLexiconFile(path);
+    answers_ = {IDNO};
+    window_->OpenLexiconFile(path);
     Settle();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0],
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0],
               "Confirm|\"" + path + "\" (someone@" + host +
                   ", 2026-12-11 08:00:00) is open in another Lex Manager. Open it anyway?");
     EXPECT_EQ(Editor().Document().FileName(), "");
@@ -904,13 +904,13 @@ TEST_F(FormLexMainTest, ALexiconOpenElsewhereIsOpenedOnlyIfTheUserWants) {
     if (gone == 0) ::_exit(0);
     ::waitpid(gone, nullptr, 0);
     std::ofstream(lock, std::ios::trunc) << "someone," << host << "," << gone << ",then\n";
-    window->OpenLexiconFile(path);
+    window_->OpenLexiconFile(path);
     Settle();
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown_.size(), 1u);
     EXPECT_EQ(Editor().Document().FileName(), path);
     EXPECT_NE(FileText(lock).find("," + std::to_string(::getpid()) + ","), std::string::npos);
 
-    window->Action_Close->trigger();
+    window_->Action_Close->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(std::filesystem::exists(lock));
 }
@@ -933,10 +933,10 @@ TEST_P(CloseTest, AModifiedEditorAsksBeforeTheProgramEnds) {
     const CloseCase& c = GetParam();
     Start();
     TLexDocument& doc = Editor().Document();
-    const std::string file = dir / "lexicon.lxc";
+    const std::string file = dir_ / "lexicon.lxc";
     if (c.HasFile) TLexDocumentTestAccess::SetFileName(doc, file);
     doc.NewNode();
-    answers = {c.Answer};
+    answers_ = {c.Answer};
     int preselected = 0;
     const bool dialog = c.Answer == IDYES && !c.HasFile;
     if (dialog && c.DialogSaves)
@@ -944,13 +944,13 @@ TEST_P(CloseTest, AModifiedEditorAsksBeforeTheProgramEnds) {
     else if (dialog)
         CancelSaveDialog();
 
-    EXPECT_EQ(window->close(), c.Closes);
+    EXPECT_EQ(window_->close(), c.Closes);
     Settle();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], std::string("Confirm|\"") + (c.HasFile ? "lexicon.lxc" : "Lexicon 1") +
-                            "\": Data modified, Save?");
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0], std::string("Confirm|\"") + (c.HasFile ? "lexicon.lxc" : "Lexicon 1") +
+                             "\": Data modified, Save?");
     EXPECT_EQ(std::filesystem::exists(file), c.Written);
-    EXPECT_EQ(window->Editors().size(), c.Closes ? 0 : 1);
+    EXPECT_EQ(window_->Editors().size(), c.Closes ? 0 : 1);
     if (!c.Closes) {
         EXPECT_TRUE(Editor().Document().Modified());
     }
@@ -970,25 +970,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FormLexMainTest, ExportingLeavesTheEditorModified) {
     Start();
     const std::string path = WriteLexicon("keys.lxc", {"One", "Two"});
-    window->OpenLexiconFile(path);
+    window_->OpenLexiconFile(path);
     Settle();
     TLexDocument& doc = Editor().Document();
     doc.NewNode();
     doc.PostEdit();
-    const std::string parts[] = {dir / "all.lxc", dir / "node.lxc"};
+    const std::string parts[] = {dir_ / "all.lxc", dir_ / "node.lxc"};
     PlayExportDialog(parts[0]);
-    window->Action_Export->trigger();
-    window->ApplicationEvents1Idle();
+    window_->Action_Export->trigger();
+    window_->ApplicationEvents1Idle();
     PlayExportDialog(parts[1]);
-    window->Action_ExportNode->trigger();
+    window_->Action_ExportNode->trigger();
     for (const std::string& part : parts)
         EXPECT_NE(ReadFileBytes(part).find("LexKey1"), std::string::npos) << part;
     EXPECT_TRUE(doc.Modified());
     EXPECT_EQ(doc.FileName(), path);
 
-    answers = {IDCANCEL};
-    EXPECT_FALSE(window->close());
-    EXPECT_EQ(shown, std::vector<std::string>{"Confirm|\"keys.lxc\": Data modified, Save?"});
+    answers_ = {IDCANCEL};
+    EXPECT_FALSE(window_->close());
+    EXPECT_EQ(shown_, std::vector<std::string>{"Confirm|\"keys.lxc\": Data modified, Save?"});
     EXPECT_EQ(ReadFileBytes(path).find("LexKey1"), std::string::npos);
 }
 
@@ -1002,9 +1002,9 @@ TEST_F(FormLexMainTest, ExportCommandsRefuseACellTheLanguageCannotHold) {
     TTreeNode* node = doc.NewNode();
     editor.PostEdit();
     const int western = doc.Tree().Band(3)->Column(0)->Index();
-    for (QAction* action : {window->Action_Export, window->Action_ExportNode}) {
+    for (QAction* action : {window_->Action_Export, window_->Action_ExportNode}) {
         SCOPED_TRACE(Text(action->text()));
-        shown.clear();
+        shown_.clear();
         QTreeView* view = editor.TreeView();
         const QModelIndex cell = editor.Model()->IndexOf(node, western);
         view->setCurrentIndex(cell);
@@ -1020,12 +1020,12 @@ TEST_F(FormLexMainTest, ExportCommandsRefuseACellTheLanguageCannotHold) {
                 static_cast<QDialog*>(dialog)->reject();
             }
         });
-        window->ApplicationEvents1Idle();
+        window_->ApplicationEvents1Idle();
         action->trigger();
         Settle();
         EXPECT_FALSE(dialogShown);
-        EXPECT_EQ(shown, std::vector<std::string>{
-                             "Error|Character U+4E2D cannot be written in code page 1252"});
+        EXPECT_EQ(shown_, std::vector<std::string>{
+                              "Error|Character U+4E2D cannot be written in code page 1252"});
         EXPECT_EQ(doc.Tree().Value(node, western), "");
         box->setText(QString());
         editor.PostEdit();
@@ -1037,21 +1037,21 @@ TEST_F(FormLexMainTest, EveryEditorIsAskedBeforeAnyCloses) {
     TFormLexEditor& first = Editor();
     first.Document().NewNode();
     first.Document().PostEdit();
-    TFormLexEditor& second = *window->NewLexicon();
+    TFormLexEditor& second = *window_->NewLexicon();
     second.Document().NewNode();
     second.Document().PostEdit();
-    answers = {IDNO, IDCANCEL};
-    EXPECT_FALSE(window->close());
-    EXPECT_EQ(shown.size(), 2u);
+    answers_ = {IDNO, IDCANCEL};
+    EXPECT_FALSE(window_->close());
+    EXPECT_EQ(shown_.size(), 2u);
     // The one answered No is still there with its changes.
-    EXPECT_EQ(window->Editors().size(), 2);
+    EXPECT_EQ(window_->Editors().size(), 2);
     EXPECT_TRUE(first.Document().Modified());
 
-    answers = {IDNO, IDNO};
-    EXPECT_TRUE(window->close());
+    answers_ = {IDNO, IDNO};
+    EXPECT_TRUE(window_->close());
     Settle();
-    EXPECT_EQ(shown.size(), 4u);
-    EXPECT_TRUE(window->Editors().isEmpty());
+    EXPECT_EQ(shown_.size(), 4u);
+    EXPECT_TRUE(window_->Editors().isEmpty());
 }
 
 TEST_F(FormLexMainTest, ContextMenuNamesTheLanguageAndSequenceUnderThePointer) {
@@ -1069,12 +1069,12 @@ TEST_F(FormLexMainTest, ContextMenuNamesTheLanguageAndSequenceUnderThePointer) {
               "Delete &Language (off) | Ne&w Sequence (off) | Delete Se&quence (off)");
 
     PopupCaptions(editor, big5);
-    window->Action_DeleteLang->trigger();
+    window_->Action_DeleteLang->trigger();
     EXPECT_EQ(doc.Band950(), nullptr);
     EXPECT_EQ(BandCaptions(editor),
               (std::vector<std::string>{"LexKey: LexKey", "Chinese Simplified (GB2312): 0",
                                         "Western European (Windows): 0"}));
-    EXPECT_EQ(window->FPopupBand, nullptr);
+    EXPECT_EQ(window_->FPopupBand, nullptr);
 }
 
 TEST_F(FormLexMainTest, NewSequenceTakesTheSmallestFreeNumber) {
@@ -1084,14 +1084,14 @@ TEST_F(FormLexMainTest, NewSequenceTakesTheSmallestFreeNumber) {
     doc.AddSequenceColumn(band, "1");
     doc.AddSequenceColumn(band, "3");
     PopupCaptions(Editor(), band->Column(0));
-    window->Action_NewSequence->trigger();
+    window_->Action_NewSequence->trigger();
     PopupCaptions(Editor(), band->Column(0));
-    window->Action_NewSequence->trigger();
+    window_->Action_NewSequence->trigger();
     EXPECT_EQ(BandCaptions(Editor())[1], "Chinese Simplified (GB2312): 0 1 2 3 4");
     EXPECT_EQ(band->Column(0)->Width, 200 / 5);
 
     PopupCaptions(Editor(), band->Column(2));
-    window->Action_DeleteSequence->trigger();
+    window_->Action_DeleteSequence->trigger();
     EXPECT_EQ(BandCaptions(Editor())[1], "Chinese Simplified (GB2312): 0 1 3 4");
 }
 
@@ -1099,13 +1099,13 @@ TEST_F(FormLexMainTest, AddNewLanguageOffersOnlyTheMissingCodePages) {
     Start();
     int offered = -1;
     bool offersPresent = true;
-    WhenModal<TFormCodePage>([&](TFormCodePage& dialog) {
-        offered = dialog.CheckListBox_Lang->count();
-        offersPresent = !dialog.CheckListBox_Lang->findItems("936 ", Qt::MatchStartsWith).isEmpty();
-        dialog.Edit_CodePage->setText("1251");
-        dialog.accept();
+    WhenModal<TFormCodePage>([&](TFormCodePage& Dialog) {
+        offered = Dialog.CheckListBox_Lang->count();
+        offersPresent = !Dialog.CheckListBox_Lang->findItems("936 ", Qt::MatchStartsWith).isEmpty();
+        Dialog.Edit_CodePage->setText("1251");
+        Dialog.accept();
     });
-    window->Action_NewLang->trigger();
+    window_->Action_NewLang->trigger();
     EXPECT_EQ(offered, CodePageList->Count() - 3);
     EXPECT_FALSE(offersPresent);
     EXPECT_EQ(BandCaptions(Editor()).back(), "Cyrillic (Windows): 0");
@@ -1129,14 +1129,14 @@ TEST_F(FormLexMainTest, TheOptionsHoldTheFontInUse) {
 // Plays the add-language dialog: each text typed in turn and OK pressed,
 // the list's entries recorded as they are offered.
 void PlayCodePageDialog(std::vector<QString> Typed, std::vector<std::string>* Offered) {
-    WhenModal<TFormCodePage>([=](TFormCodePage& dialog) {
-        for (int i = 0; i < dialog.CheckListBox_Lang->count(); ++i)
-            Offered->push_back(Text(dialog.CheckListBox_Lang->item(i)->text()).substr(0, 11));
+    WhenModal<TFormCodePage>([=](TFormCodePage& Dialog) {
+        for (int i = 0; i < Dialog.CheckListBox_Lang->count(); ++i)
+            Offered->push_back(Text(Dialog.CheckListBox_Lang->item(i)->text()).substr(0, 11));
         for (const QString& text : Typed) {
-            dialog.Edit_CodePage->setText(text);
-            dialog.BitBtn_OK->click();
+            Dialog.Edit_CodePage->setText(text);
+            Dialog.BitBtn_OK->click();
         }
-        if (dialog.isVisible()) dialog.reject();
+        if (Dialog.isVisible()) Dialog.reject();
     });
 }
 
@@ -1148,13 +1148,13 @@ TEST_F(FormLexMainTest, AddNewLanguageTakesOnlyCatalogueCodePagesAndNoSecondBand
     const std::vector<std::string> before = BandCaptions(editor);
     std::vector<std::string> offered;
     PlayCodePageDialog({"Cyr", " 0936 "}, &offered);
-    window->Action_NewLang->trigger();
-    EXPECT_EQ(shown, std::vector<std::string>{
-                         "Error|Code page \"Cyr\" is unknown. Choose one of the list."});
+    window_->Action_NewLang->trigger();
+    EXPECT_EQ(shown_, std::vector<std::string>{
+                          "Error|Code page \"Cyr\" is unknown. Choose one of the list."});
     EXPECT_EQ(BandCaptions(editor), before);
 
     PlayCodePageDialog({"1251 "}, &offered);
-    window->Action_NewLang->trigger();
+    window_->Action_NewLang->trigger();
     EXPECT_EQ(BandCaptions(editor).back(), "Cyrillic (Windows): 0");
 }
 
@@ -1169,30 +1169,30 @@ TEST_F(FormLexMainTest, ABandWithoutSequencesStaysReachable) {
     editor.PostEdit();
     TLexBand* western = doc.Tree().Band(3);
     PopupCaptions(editor, western->Column(0));
-    window->Action_DeleteSequence->trigger();
+    window_->Action_DeleteSequence->trigger();
     ASSERT_EQ(BandCaptions(editor).back(), "Western European (Windows):");
 
     int languages = -1;
-    WhenModal<TFormExport>([&](TFormExport& dialog) {
-        languages = dialog.CheckListBox_Language->count();
-        dialog.reject();
+    WhenModal<TFormExport>([&](TFormExport& Dialog) {
+        languages = Dialog.CheckListBox_Language->count();
+        Dialog.reject();
     });
-    window->ApplicationEvents1Idle();
-    window->Action_Export->trigger();
+    window_->ApplicationEvents1Idle();
+    window_->Action_Export->trigger();
     EXPECT_EQ(languages, 2);
 
     std::vector<std::string> offered;
     PlayCodePageDialog({"1252"}, &offered);
-    window->Action_NewLang->trigger();
+    window_->Action_NewLang->trigger();
     EXPECT_EQ(std::count(offered.begin(), offered.end(), "1252       "), 1);
     EXPECT_EQ(std::count(offered.begin(), offered.end(), "936        "), 0);
     EXPECT_EQ(BandCaptions(editor).back(), "Western European (Windows): 0");
     EXPECT_EQ(doc.Tree().BandCount(), 4);
 
     PopupCaptions(editor, doc.Band950()->Column(0));
-    window->Action_DeleteSequence->trigger();
-    window->ApplicationEvents1Idle();
-    EXPECT_FALSE(window->Action_GB->isEnabled());
+    window_->Action_DeleteSequence->trigger();
+    window_->ApplicationEvents1Idle();
+    EXPECT_FALSE(window_->Action_GB->isEnabled());
     // The header shows the band: its context menu brings a sequence back.
     QHeaderView* header = editor.TreeView()->header();
     int section = -1;
@@ -1202,34 +1202,34 @@ TEST_F(FormLexMainTest, ABandWithoutSequencesStaysReachable) {
     EXPECT_FALSE(header->isSectionHidden(section));
     emit header->customContextMenuRequested(
         QPoint(header->sectionViewportPosition(section) + 3, 3));
-    window->PopupMenu_Lex->hide();
-    ASSERT_TRUE(window->Action_NewSequence->isEnabled());
-    window->Action_NewSequence->trigger();
+    window_->PopupMenu_Lex->hide();
+    ASSERT_TRUE(window_->Action_NewSequence->isEnabled());
+    window_->Action_NewSequence->trigger();
     EXPECT_EQ(BandCaptions(editor)[2], "Chinese Traditional (Big5): 0");
     doc.Tree().SetFocusedNode(node);
-    window->ApplicationEvents1Idle();
-    EXPECT_TRUE(window->Action_GB->isEnabled());
+    window_->ApplicationEvents1Idle();
+    EXPECT_TRUE(window_->Action_GB->isEnabled());
 }
 
 // Deleting one language leaves every other band in the header, also one an
 // import added.
 TEST_F(FormLexMainTest, DeleteLanguageKeepsEveryOtherBand) {
     Start();
-    window->Action_NewLex->trigger();
+    window_->Action_NewLex->trigger();
     Settle();
     TFormLexEditor& editor = Editor();
     TLexDocument& doc = editor.Document();
-    const std::string path = dir / "central.lxc";
+    const std::string path = dir_ / "central.lxc";
     std::ofstream(path, std::ios::binary)
         << "\"LexKey\",\"CodePage\",\"SeqNo\",\"DisplayValue\",\"CatalogID\",\r\n"
         << "\"File\",\"1250\",\"0\",\"Soubor\",,\r\n";
     PlayOpenDialog(path);
-    window->Action_Import->trigger();
+    window_->Action_Import->trigger();
     Settle();
     ASSERT_EQ(doc.Tree().BandCount(), 5);
 
     PopupCaptions(editor, doc.Band950()->Column(0));
-    window->Action_DeleteLang->trigger();
+    window_->Action_DeleteLang->trigger();
     Settle();
     std::vector<std::string> headerBands;
     QHeaderView* header = editor.TreeView()->header();
@@ -1249,44 +1249,44 @@ TEST_F(FormLexMainTest, GaugeShowsTheRoundedPercentage) {
     const std::pair<double, int> cases[] = {{0.0, 0},     {0.004, 0}, {0.005, 1}, {0.5, 50},
                                             {0.999, 100}, {1.5, 100}, {-1, 0}};
     for (const auto& [fraction, percent] : cases) {
-        window->Gauge_Load->setValue(42);
+        window_->Gauge_Load->setValue(42);
         bool accept = false;
-        window->ShowProgress({}, fraction, accept);
-        EXPECT_EQ(window->Gauge_Load->value(), percent) << fraction;
+        window_->ShowProgress({}, fraction, accept);
+        EXPECT_EQ(window_->Gauge_Load->value(), percent) << fraction;
         EXPECT_FALSE(accept);
     }
 }
 
 TEST_F(FormLexMainTest, FontChoiceReachesTheOptionsAndTheMenuCaption) {
     Start();
-    WhenModal<QFontDialog>([](QFontDialog& dialog) {
-        QFont font = dialog.currentFont();
+    WhenModal<QFontDialog>([](QFontDialog& Dialog) {
+        QFont font = Dialog.currentFont();
         font.setPointSize(17);
-        dialog.setCurrentFont(font);
-        dialog.accept();
+        Dialog.setCurrentFont(font);
+        Dialog.accept();
     });
-    window->Action_Font->trigger();
+    window_->Action_Font->trigger();
     EXPECT_EQ(LumoOption->Font.Size, 17);
-    EXPECT_EQ(Text(window->Menu_Font->text()), "&Font    (" + LumoOption->Font.Name + " - 17)");
+    EXPECT_EQ(Text(window_->Menu_Font->text()), "&Font    (" + LumoOption->Font.Name + " - 17)");
     EXPECT_EQ(Editor().font().pointSize(), 17);
 }
 
 TEST_F(FormLexMainTest, TilingSharesTheAreaBetweenTheWindows) {
     Start();
-    window->NewLexicon();
+    window_->NewLexicon();
     Settle();
-    const QRect area = window->MDIClient->viewport()->rect();
-    window->WindowTileHorizontal1->trigger();
+    const QRect area = window_->MDIClient->viewport()->rect();
+    window_->WindowTileHorizontal1->trigger();
     std::vector<QRect> frames;
-    for (QMdiSubWindow* w : window->MDIClient->subWindowList())
+    for (QMdiSubWindow* w : window_->MDIClient->subWindowList())
         frames.push_back(w->geometry());
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].width(), area.width());
     EXPECT_EQ(frames[0].height() + frames[1].height(), area.height());
 
-    window->WindowTileVertical1->trigger();
+    window_->WindowTileVertical1->trigger();
     frames.clear();
-    for (QMdiSubWindow* w : window->MDIClient->subWindowList())
+    for (QMdiSubWindow* w : window_->MDIClient->subWindowList())
         frames.push_back(w->geometry());
     EXPECT_EQ(frames[0].height(), area.height());
     EXPECT_EQ(frames[0].width() + frames[1].width(), area.width());
@@ -1295,17 +1295,17 @@ TEST_F(FormLexMainTest, TilingSharesTheAreaBetweenTheWindows) {
 
 TEST_F(FormLexMainTest, WindowsMenuListsTheEditorsWithTheActiveOneChecked) {
     Start();
-    window->NewLexicon();
+    window_->NewLexicon();
     Settle();
-    emit window->Menu_Windows->aboutToShow();
+    emit window_->Menu_Windows->aboutToShow();
     std::vector<std::string> items;
-    for (QAction* item : window->Menu_Windows->actions())
+    for (QAction* item : window_->Menu_Windows->actions())
         if (!item->isSeparator())
             items.push_back(Text(item->text()) + (item->isChecked() ? " *" : ""));
     EXPECT_EQ(items, (std::vector<std::string>{"Tile &Horizontally", "&Tile Vertically", "&Arrange",
                                                "&Cascade", "&Minimize All", "&1 Lexicon 1",
                                                "&2 Lexicon 2 *"}));
-    window->Menu_Windows->actions().at(6)->trigger();
+    window_->Menu_Windows->actions().at(6)->trigger();
     EXPECT_EQ(Text(Editor().windowTitle()), "Lexicon 1");
 }
 
@@ -1313,23 +1313,23 @@ TEST_F(FormLexMainTest, WindowsMenuListsTheEditorsWithTheActiveOneChecked) {
 // editor's own title stays the lexicon's caption.
 TEST_F(FormLexMainTest, AModifiedEditorShowsItInItsFrameAndTheWindowsMenu) {
     Start();
-    const std::string path = dir / "R&D.lxc";
+    const std::string path = dir_ / "R&D.lxc";
     const auto shown = [this] {
-        window->ApplicationEvents1Idle();
-        emit window->Menu_Windows->aboutToShow();
-        return Text(ShownTitle(*window->SubWindowOf(Editor()))) + " | " +
-               Text(window->Menu_Windows->actions().back()->text());
+        window_->ApplicationEvents1Idle();
+        emit window_->Menu_Windows->aboutToShow();
+        return Text(ShownTitle(*window_->SubWindowOf(Editor()))) + " | " +
+               Text(window_->Menu_Windows->actions().back()->text());
     };
     EXPECT_EQ(shown(), "Lexicon 1 | &1 Lexicon 1");
-    window->Action_NewNode->trigger();
+    window_->Action_NewNode->trigger();
     Settle();
     EXPECT_EQ(shown(), "Lexicon 1* | &1 Lexicon 1*");
     EXPECT_EQ(Text(Editor().windowTitle()), "Lexicon 1");
     int preselected = 0;
     PlaySaveDialog(0, path, &preselected);
-    window->Action_SaveAs->trigger();
+    window_->Action_SaveAs->trigger();
     Settle();
-    EXPECT_EQ(shown(), path + " | &1 " + (dir / "R&&D.lxc"));
+    EXPECT_EQ(shown(), path + " | &1 " + (dir_ / "R&&D.lxc"));
 }
 
 // File names are the file system's bytes (UTF-8 here), whatever the
@@ -1339,18 +1339,18 @@ TEST_F(FormLexMainTest, FileNamesReadAsTheFileSystemWritesThem) {
     ASSERT_TRUE(ForcedCodePage);
     Start();
     const std::string path = WriteLexicon("\xC3\x84.lxc", {"One"}); // "Ä.lxc"
-    window->OpenLexiconFile(path);
+    window_->OpenLexiconFile(path);
     Settle();
-    emit window->Menu_Windows->aboutToShow();
-    EXPECT_EQ(window->Menu_Windows->actions().back()->text(),
+    emit window_->Menu_Windows->aboutToShow();
+    EXPECT_EQ(window_->Menu_Windows->actions().back()->text(),
               QStringLiteral("&1 ") + QString::fromUtf8(path.c_str()));
 
-    window->RememberFile(dir / "\xC3\x84-gone.lxc");
-    window->PopupMenu_HistoryFile->actions().back()->trigger();
+    window_->RememberFile(dir_ / "\xC3\x84-gone.lxc");
+    window_->PopupMenu_HistoryFile->actions().back()->trigger();
     Settle();
-    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown_.size(), 1u);
     // The message box reads its bytes in code page 1252, where "Ä" is 0xC4.
-    EXPECT_NE(shown[0].find("/\xC4-gone.lxc"), std::string::npos) << shown[0];
+    EXPECT_NE(shown_[0].find("/\xC4-gone.lxc"), std::string::npos) << shown_[0];
 }
 
 TEST_F(FormLexMainTest, TheBarAreaOffersTheViewToggles) {
@@ -1360,33 +1360,33 @@ TEST_F(FormLexMainTest, TheBarAreaOffersTheViewToggles) {
                                 Target->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(Target, &event);
     };
-    rightClick(window->MDIClient->viewport());
-    EXPECT_FALSE(window->PopupMenu_ToolBar->isVisible());
-    rightClick(window->ToolBar_DB);
-    EXPECT_TRUE(window->PopupMenu_ToolBar->isVisible());
-    EXPECT_EQ(window->PopupMenu_ToolBar->actions(), window->ViewToggles());
-    window->PopupMenu_ToolBar->hide();
+    rightClick(window_->MDIClient->viewport());
+    EXPECT_FALSE(window_->PopupMenu_ToolBar->isVisible());
+    rightClick(window_->ToolBar_DB);
+    EXPECT_TRUE(window_->PopupMenu_ToolBar->isVisible());
+    EXPECT_EQ(window_->PopupMenu_ToolBar->actions(), window_->ViewToggles());
+    window_->PopupMenu_ToolBar->hide();
 }
 
 TEST_F(FormLexMainTest, StandardEditActionsWorkOnTheFocusedTextBox) {
     Start();
-    window->Edit_LexValue->setFocus();
-    window->Edit_LexValue->setText("word");
-    window->ApplicationEvents1Idle();
-    EXPECT_FALSE(window->EditCut1->isEnabled());
-    window->Edit_LexValue->selectAll();
-    window->ApplicationEvents1Idle();
-    ASSERT_TRUE(window->EditCut1->isEnabled());
-    EXPECT_TRUE(window->EditCopy1->isEnabled());
-    window->EditCut1->trigger();
-    EXPECT_EQ(Text(window->Edit_LexValue->text()), "");
+    window_->Edit_LexValue->setFocus();
+    window_->Edit_LexValue->setText("word");
+    window_->ApplicationEvents1Idle();
+    EXPECT_FALSE(window_->EditCut1->isEnabled());
+    window_->Edit_LexValue->selectAll();
+    window_->ApplicationEvents1Idle();
+    ASSERT_TRUE(window_->EditCut1->isEnabled());
+    EXPECT_TRUE(window_->EditCopy1->isEnabled());
+    window_->EditCut1->trigger();
+    EXPECT_EQ(Text(window_->Edit_LexValue->text()), "");
     EXPECT_EQ(Text(QApplication::clipboard()->text()), "word");
     Settle();
-    window->ApplicationEvents1Idle();
-    EXPECT_TRUE(window->EditUndo1->isEnabled());
-    EXPECT_TRUE(window->EditPaste1->isEnabled());
-    window->EditUndo1->trigger();
-    EXPECT_EQ(Text(window->Edit_LexValue->text()), "word");
+    window_->ApplicationEvents1Idle();
+    EXPECT_TRUE(window_->EditUndo1->isEnabled());
+    EXPECT_TRUE(window_->EditPaste1->isEnabled());
+    window_->EditUndo1->trigger();
+    EXPECT_EQ(Text(window_->Edit_LexValue->text()), "word");
 }
 
 // Fixed pairs, checked once against the tables: GB2312 "打开" and Big5
@@ -1407,8 +1407,8 @@ TEST_F(FormLexMainTest, ChineseConversionCoversTheSelectedNodesOnly) {
     tree.ClearSelection();
     tree.Select(nodes[2]);
     tree.Select(nodes[0]);
-    window->ApplicationEvents1Idle();
-    window->Action_Big5->trigger();
+    window_->ApplicationEvents1Idle();
+    window_->Action_Big5->trigger();
     EXPECT_EQ(tree.Value(nodes[0], big5Column), "\xA5\xB4\xB6\x7D");
     EXPECT_EQ(tree.Value(nodes[1], big5Column), "");
     EXPECT_EQ(tree.Value(nodes[2], big5Column), "\xA5\xB4\xB6\x7D");
@@ -1416,8 +1416,8 @@ TEST_F(FormLexMainTest, ChineseConversionCoversTheSelectedNodesOnly) {
     tree.SetValue(nodes[1], big5Column, "\xB0\xEA");
     tree.ClearSelection();
     tree.Select(nodes[1]);
-    window->ApplicationEvents1Idle();
-    window->Action_GB->trigger();
+    window_->ApplicationEvents1Idle();
+    window_->Action_GB->trigger();
     EXPECT_EQ(tree.Value(nodes[1], gbColumn), "\xB9\xFA");
     EXPECT_EQ(tree.Value(nodes[0], gbColumn), "\xB4\xF2\xBF\xAA");
 }
@@ -1426,18 +1426,18 @@ TEST_F(FormLexMainTest, ChineseConversionCoversTheSelectedNodesOnly) {
 // (複製); off, the tables convert it character by character (復制).
 TEST_F(FormLexMainTest, ChinesePhrasesOptionChoosesTheConversion) {
     Start();
-    ASSERT_TRUE(window->Action_ChinesePhrases->isChecked());
+    ASSERT_TRUE(window_->Action_ChinesePhrases->isChecked());
     TLexDocument& doc = Editor().Document();
     TTreeNode* node = doc.NewNode();
     Editor().PostEdit();
     doc.Tree().SetValue(node, doc.Band936()->Column(0)->Index(), "\xB8\xB4\xD6\xC6");
     const auto big5 = [&] {
-        window->ApplicationEvents1Idle();
-        window->Action_Big5->trigger();
+        window_->ApplicationEvents1Idle();
+        window_->Action_Big5->trigger();
         return std::string(doc.Tree().Value(node, doc.Band950()->Column(0)->Index()));
     };
     EXPECT_EQ(big5(), "\xBD\xC6\xBBs");
-    window->Action_ChinesePhrases->trigger();
+    window_->Action_ChinesePhrases->trigger();
     EXPECT_FALSE(LumoOption->ChinesePhrases);
     EXPECT_EQ(big5(), "\xB4_\xA8\xEE");
 }
@@ -1450,15 +1450,16 @@ TEST_F(FormLexMainTest, UndoGoesToTheTextBoxBeingTypedInElseToTheEditorsSteps) {
     TLexDocument& doc = editor.Document();
     QTreeView* view = editor.TreeView();
     const auto idle = [this, &editor] {
-        window->ApplicationEvents1Idle();
-        return Text(window->EditUndo1->text()) + (window->EditUndo1->isEnabled() ? "" : " (off)") +
-               " | " + Text(window->EditRedo1->text()) +
-               (window->EditRedo1->isEnabled() ? "" : " (off)") + " | " +
-               Text(ShownTitle(*window->SubWindowOf(editor)));
+        window_->ApplicationEvents1Idle();
+        return Text(window_->EditUndo1->text()) +
+               (window_->EditUndo1->isEnabled() ? "" : " (off)") + " | " +
+               Text(window_->EditRedo1->text()) +
+               (window_->EditRedo1->isEnabled() ? "" : " (off)") + " | " +
+               Text(ShownTitle(*window_->SubWindowOf(editor)));
     };
-    EXPECT_EQ(window->EditUndo1->shortcut(), QKeySequence(QKeySequence::Undo));
-    EXPECT_EQ(window->EditRedo1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
-    window->Action_NewNode->trigger();
+    EXPECT_EQ(window_->EditUndo1->shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_EQ(window_->EditRedo1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    window_->Action_NewNode->trigger();
     editor.PostEdit();
     TTreeNode* node = doc.Tree().FocusedNode();
     const QModelIndex cell = editor.Model()->IndexOf(node, doc.Band936()->Column(0)->Index());
@@ -1483,15 +1484,15 @@ TEST_F(FormLexMainTest, UndoGoesToTheTextBoxBeingTypedInElseToTheEditorsSteps) {
 
     view->setFocus();
     EXPECT_EQ(idle(), "&Undo Edit Cell | &Redo (off) | Lexicon 1*");
-    window->EditUndo1->trigger();
+    window_->EditUndo1->trigger();
     EXPECT_EQ(doc.Tree().Value(node, doc.Band936()->Column(0)->Index()), "");
     EXPECT_EQ(idle(), "&Undo New Node | &Redo Edit Cell | Lexicon 1*");
-    window->EditUndo1->trigger();
+    window_->EditUndo1->trigger();
     EXPECT_EQ(doc.NodeCount(), 0);
     EXPECT_FALSE(doc.Modified());
     EXPECT_EQ(idle(), "&Undo (off) | &Redo New Node | Lexicon 1");
-    window->EditRedo1->trigger();
-    window->EditRedo1->trigger();
+    window_->EditRedo1->trigger();
+    window_->EditRedo1->trigger();
     EXPECT_EQ(doc.Tree().Value(node, doc.Band936()->Column(0)->Index()), "abc");
     EXPECT_EQ(idle(), "&Undo Edit Cell | &Redo (off) | Lexicon 1*");
 }
@@ -1501,34 +1502,34 @@ TEST_F(FormLexMainTest, DeleteNodeSaysHowManyKeysGoWhenMoreThanOne) {
     TLexDocument& doc = Editor().Document();
     // Commands are enabled by the idle pass, as the user's clicks find them.
     const auto run = [this](QAction* Action) {
-        window->ApplicationEvents1Idle();
+        window_->ApplicationEvents1Idle();
         Action->trigger();
     };
-    run(window->Action_NewNode);
+    run(window_->Action_NewNode);
     TTreeNode* parent = doc.Tree().FocusedNode();
-    run(window->Action_NewSubNode);
+    run(window_->Action_NewSubNode);
     Editor().PostEdit();
     doc.Tree().SetFocusedNode(parent);
-    run(window->Action_NewSubNode);
+    run(window_->Action_NewSubNode);
     Editor().PostEdit();
     doc.Tree().SetFocusedNode(parent);
-    answers = {IDNO};
-    run(window->Action_DeleteNode);
-    EXPECT_EQ(shown, std::vector<std::string>{"Confirm|Delete 3 keys?"});
+    answers_ = {IDNO};
+    run(window_->Action_DeleteNode);
+    EXPECT_EQ(shown_, std::vector<std::string>{"Confirm|Delete 3 keys?"});
     EXPECT_EQ(doc.NodeCount(), 3);
-    answers = {IDYES};
-    run(window->Action_DeleteNode);
+    answers_ = {IDYES};
+    run(window_->Action_DeleteNode);
     EXPECT_EQ(doc.NodeCount(), 0);
 
-    shown.clear();
-    run(window->Action_NewNode);
-    run(window->Action_DeleteNode); // one key: no question
-    EXPECT_TRUE(shown.empty());
+    shown_.clear();
+    run(window_->Action_NewNode);
+    run(window_->Action_DeleteNode); // one key: no question
+    EXPECT_TRUE(shown_.empty());
     EXPECT_EQ(doc.NodeCount(), 0);
     Editor().TreeView()->setFocus();
-    run(window->EditUndo1);
-    run(window->EditUndo1);
-    run(window->EditUndo1);
+    run(window_->EditUndo1);
+    run(window_->EditUndo1);
+    run(window_->EditUndo1);
     EXPECT_EQ(doc.NodeCount(), 3); // the subtree is back
     EXPECT_EQ(parent->Count(), 2);
 }

@@ -42,7 +42,7 @@ bool IsBlank(const QImage& Image) {
 class FlatRedTheme {
 public:
     explicit FlatRedTheme(const QStringList& Names) {
-        const QDir root(QString::fromStdString(dir_.path().string()));
+        const QDir root(QString::fromStdString(dir_.Path().string()));
         root.mkpath(QStringLiteral("FlatRed/16x16/actions"));
         QFile index(root.filePath(QStringLiteral("FlatRed/index.theme")));
         index.open(QIODevice::WriteOnly);

@@ -23,31 +23,31 @@ protected:
 
     // "&Open" under "File": its French value lacks the accelerator.
     TFormLexEditor& OpenSample() {
-        const std::string path = dir / "sample.lxc";
+        const std::string path = dir_ / "sample.lxc";
         std::ofstream(path, std::ios::binary)
             << "\"LexKey\",\"CodePage\",\"SeqNo\",\"DisplayValue\",\"CatalogID\",\r\n"
                "\"File\",\"1252\",\"0\",\"Fichier\",,\r\n"
                "\"&Open\",\"1252\",\"0\",\"Ouvrir\",\"File\",\r\n";
-        window->OpenLexiconFile(path);
+        window_->OpenLexiconFile(path);
         Settle();
-        window->ApplicationEvents1Idle();
-        return *window->ActiveEditor();
+        window_->ApplicationEvents1Idle();
+        return *window_->ActiveEditor();
     }
 };
 
 // A finding opens its cell, its parent expanded; once its key or its editor
 // is gone, a double click says so instead.
 TEST_F(CheckPanelTest, CheckLexiconListsFindingsThatFocusTheirCell) {
-    for (TFormLexEditor* each : window->Editors()) // the start-up lexicon
-        window->SubWindowOf(*each)->close();
+    for (TFormLexEditor* each : window_->Editors()) // the start-up lexicon
+        window_->SubWindowOf(*each)->close();
     Settle();
-    window->ApplicationEvents1Idle();
-    EXPECT_FALSE(window->Action_CheckLex->isEnabled());
+    window_->ApplicationEvents1Idle();
+    EXPECT_FALSE(window_->Action_CheckLex->isEnabled());
     TFormLexEditor& editor = OpenSample();
-    EXPECT_TRUE(window->Action_CheckLex->isEnabled());
+    EXPECT_TRUE(window_->Action_CheckLex->isEnabled());
     editor.TreeView()->collapseAll();
-    window->Action_CheckLex->trigger();
-    auto* panel = window->findChild<TCheckPanel*>();
+    window_->Action_CheckLex->trigger();
+    auto* panel = window_->findChild<TCheckPanel*>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     QAbstractItemModel* findings = panel->TreeView_Findings->model();
@@ -70,22 +70,22 @@ TEST_F(CheckPanelTest, CheckLexiconListsFindingsThatFocusTheirCell) {
     EXPECT_EQ(editor.TreeView()->currentIndex(), target);
     EXPECT_TRUE(editor.TreeView()->isExpanded(target.parent()));
     EXPECT_EQ(doc.Tree().FocusedNode(), node);
-    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+    EXPECT_TRUE(boxes_.Shown.empty()) << boxes_.Shown.front();
 
-    boxes.answers = {IDYES};
+    boxes_.Answers = {IDYES};
     doc.DeleteNodes();
     ASSERT_EQ(doc.FindNodeByKey("&Open"), nullptr);
-    boxes.shown.clear();
+    boxes_.Shown.clear();
     emit panel->TreeView_Findings->activated(finding);
-    EXPECT_EQ(boxes.shown,
+    EXPECT_EQ(boxes_.Shown,
               std::vector<std::string>{"Warning|Key \"&Open\" is no longer in the lexicon."});
 
     SetModified(doc, false);
-    window->SubWindowOf(editor)->close();
+    window_->SubWindowOf(editor)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    boxes.shown.clear();
+    boxes_.Shown.clear();
     emit panel->TreeView_Findings->activated(finding);
-    EXPECT_EQ(boxes.shown,
+    EXPECT_EQ(boxes_.Shown,
               std::vector<std::string>{"Warning|The editor of these findings has been closed."});
 }
 

@@ -21,10 +21,10 @@ class FormOpenDBTest : public ::testing::Test {
 protected:
     TDBSource Source() {
         TDBSource source;
-        source.ReadSettings = [this] { return settings; };
-        source.EditConnection = &edit;
+        source.ReadSettings = [this] { return settings_; };
+        source.EditConnection = &edit_;
         source.ShowError = [this](QWidget*, const std::string& Message) {
-            errors.push_back(Message);
+            errors_.push_back(Message);
         };
         return source;
     }
@@ -37,24 +37,24 @@ protected:
         return names;
     }
 
-    TempDir dir;
-    TDBSettings settings{{}, {}, {}, {}, dir / "LexManager.ini"};
-    TSQLConnection edit;
-    std::vector<std::string> errors;
+    TempDir dir_;
+    TDBSettings settings_{{}, {}, {}, {}, dir_ / "LexManager.ini"};
+    TSQLConnection edit_;
+    std::vector<std::string> errors_;
 };
 
 // With nothing set up, the tables come from the embedded database beside
 // the options file, which gets the default table.
 TEST_F(FormOpenDBTest, WithoutSettingsListsTheEmbeddedDatabase) {
     TFormOpenDB dialog(Source());
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
     EXPECT_EQ(Listed(dialog), std::vector<std::string>{"FORMLEX"});
-    EXPECT_TRUE(std::filesystem::exists(dir / "LexManager.db"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "LexManager.db"));
     EXPECT_TRUE(dialog.ComboBox_Connection->currentText().contains(
-        QString::fromStdString(dir / "LexManager.db")))
+        QString::fromStdString(dir_ / "LexManager.db")))
         << dialog.ComboBox_Connection->currentText().toStdString();
     EXPECT_TRUE(dialog.Memo_Params->toPlainText().isEmpty());
-    EXPECT_FALSE(edit.Connected());
+    EXPECT_FALSE(edit_.Connected());
 
     // The schema page: the script as the tool shows it, then the table it makes.
     const QStringList script = dialog.Memo1->toPlainText().split(u'\n');
@@ -66,9 +66,9 @@ TEST_F(FormOpenDBTest, WithoutSettingsListsTheEmbeddedDatabase) {
 }
 
 TEST_F(FormOpenDBTest, ChecksOneTableAtMostAndOffersOkForIt) {
-    settings.Params = {"Database=lex.db", "VendorLib=none"};
+    settings_.Params = {"Database=lex.db", "VendorLib=none"};
     {
-        SQLiteFile db(dir / "lex.db");
+        SQLiteFile db(dir_ / "lex.db");
         db.Exec(QString::fromLatin1(PortableSchemaScript.data(), PortableSchemaScript.size()));
         db.Exec(QStringLiteral("CREATE TABLE OTHERLEX (LEXKEY varchar(200))"));
     }
@@ -92,28 +92,28 @@ TEST_F(FormOpenDBTest, ChecksOneTableAtMostAndOffersOkForIt) {
     second->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(dialog.BitBtn_OK->isEnabled());
     EXPECT_EQ(dialog.CheckedTable(), "");
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 // The error is shown once and the dialog opens all the same, with nothing
 // to choose: only Cancel leaves it.
 TEST_F(FormOpenDBTest, AnUnreachableDatabaseIsReportedOnceWithAnEmptyList) {
     const std::vector<std::vector<std::string>> cases = {
-        {"DriverName=SQLite", "Database=" + dir / "missing/lex.db"},
+        {"DriverName=SQLite", "Database=" + dir_ / "missing/lex.db"},
         {"DriverName=PostgreSQL", "HostName=127.0.0.1", "Port=1", "Database=lex"},
         {"DriverName=Paradox"},
     };
     for (const std::vector<std::string>& params : cases) {
         SCOPED_TRACE(params[0]);
-        settings.Params = params;
-        errors.clear();
+        settings_.Params = params;
+        errors_.clear();
         TFormOpenDB dialog(Source());
         dialog.show();
-        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors_.size(), 1u);
         EXPECT_EQ(dialog.CheckListBox_Tables->count(), 0);
         EXPECT_FALSE(dialog.BitBtn_OK->isEnabled());
         EXPECT_TRUE(dialog.BitBtn_Cancel->isEnabled());
-        EXPECT_FALSE(edit.Connected());
+        EXPECT_FALSE(edit_.Connected());
     }
 }
 

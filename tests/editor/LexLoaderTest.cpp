@@ -65,12 +65,12 @@ TEST_F(LoaderTest, KeysDifferingInCaseShareANodeUnlessCaseSensitive) {
                                              {"open", "1252", "0", "x", ""}};
     for (const TOverwriteAnswer answer : {TOverwriteAnswer::Overwrite, TOverwriteAnswer::Keep}) {
         TLexDocument doc;
-        overwrites = {answer};
-        shown.clear();
+        overwrites_ = {answer};
+        shown_.clear();
         Load(doc, StandardFields, records);
         EXPECT_EQ(Outline(doc), "Open[1252/0=x]");
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0],
+        ASSERT_EQ(shown_.size(), 1u);
+        EXPECT_EQ(shown_[0],
                   "Confirm|Value Already Exists!\r\n\r\nBecause \"LexKey\" is not case sensitive "
                   "while loading, or record key violation.\r\n\r\nOld LexKey : Open\r\nNew LexKey "
                   ": open\r\nLanguage : Western European (Windows) (1252)\r\nOld Value : x\r\nNew "
@@ -80,10 +80,10 @@ TEST_F(LoaderTest, KeysDifferingInCaseShareANodeUnlessCaseSensitive) {
     TLexEditorOptions caseSensitive;
     caseSensitive.CaseSensitive = true;
     TLexDocument sensitive(caseSensitive);
-    shown.clear();
+    shown_.clear();
     Load(sensitive, StandardFields, records);
     EXPECT_EQ(Outline(sensitive), "Open[1252/0=x] open[1252/0=x]");
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(shown_.empty());
 }
 
 // The overwrite question names the language, and each value reads in its
@@ -99,15 +99,15 @@ TEST_F(LoaderTest, OverwriteQuestionShowsValuesInTheirLanguage) {
           {"k", "1252", "0", "na\xEFve"},
           {"k", "12345", "0", "a"},
           {"k", "12345", "0", "b"}});
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown_.size(), 3u);
     const auto piece = [&](size_t Box, std::string_view Label) {
-        const std::string& text = shown[Box];
+        const std::string& text = shown_[Box];
         const size_t start = text.find(std::string(Label) + " : ");
         return start == std::string::npos ? std::string()
                                           : text.substr(start, text.find("\r\n", start) - start);
     };
     const struct {
-        const char *language, *oldValue, *newValue;
+        const char *Language, *OldValue, *NewValue;
     } expected[] = {
         {"Language : Chinese Traditional (Big5) (950)", "Old Value : \u4E2D\u6587",
          "New Value : \u6F22\u5B57"},
@@ -116,9 +116,9 @@ TEST_F(LoaderTest, OverwriteQuestionShowsValuesInTheirLanguage) {
         {"Language : 12345", "Old Value : a", "New Value : b"},
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_EQ(piece(i, "Language"), expected[i].language);
-        EXPECT_EQ(piece(i, "Old Value"), expected[i].oldValue);
-        EXPECT_EQ(piece(i, "New Value"), expected[i].newValue);
+        EXPECT_EQ(piece(i, "Language"), expected[i].Language);
+        EXPECT_EQ(piece(i, "Old Value"), expected[i].OldValue);
+        EXPECT_EQ(piece(i, "New Value"), expected[i].NewValue);
     }
 
     // A Traditional Chinese interface in a Simplified Chinese process: its
@@ -132,14 +132,14 @@ TEST_F(LoaderTest, OverwriteQuestionShowsValuesInTheirLanguage) {
     TLexEditorOptions traditional;
     traditional.CodePage = "950";
     TLexDocument chinese(traditional);
-    shown.clear();
+    shown_.clear();
     Load(chinese, StandardFields,
          {{"\xBC\xFC", "1252", "0", "a"}, {"\xBC\xFC", "1252", "0", "b"}}); // 键
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].find("\u8A9E\u8A00 : Western European (Windows) (1252)\r\n"),
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_NE(shown_[0].find("\u8A9E\u8A00 : Western European (Windows) (1252)\r\n"),
               std::string::npos)
-        << shown[0];
-    EXPECT_NE(shown[0].find("Old LexKey : \u952E\r\n"), std::string::npos) << shown[0];
+        << shown_[0];
+    EXPECT_NE(shown_[0].find("Old LexKey : \u952E\r\n"), std::string::npos) << shown_[0];
 }
 
 // Keys that the collator alone ties (full-width and half-width forms, kana)
@@ -156,7 +156,7 @@ TEST_F(LoaderTest, KeysTheCollatorTiesStayApart) {
           {"\xA5\xC7\xA9`\xA5\xBF", "936", "0", "f"},            // katakana
           {"name:", "936", "1", "g"}});
     EXPECT_EQ(doc.NodeCount(), 6);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(shown_.empty());
     EXPECT_EQ(Outline(doc), "Name:[936/0=a 936/1=g] Name\xA3\xBA[936/0=b] FILE[936/0=c] "
                             "\xA3\xC6\xA3\xC9\xA3\xCC\xA3\xC5[936/0=d] "
                             "\xA4\xC7\xA9`\xA4\xBF[936/0=e] \xA5\xC7\xA9`\xA5\xBF[936/0=f]");
@@ -171,9 +171,9 @@ TEST_F(LoaderTest, OverwriteAnswers) {
                                              {"k", "1252", "0", "d"},
                                              {"K", "1252", "1", "e"}};
     const struct {
-        std::deque<TOverwriteAnswer> answers;
-        const char* result;
-        size_t asked;
+        std::deque<TOverwriteAnswer> Answers;
+        const char* Result;
+        size_t Asked;
     } cases[] = {
         {{Overwrite, Overwrite, Overwrite}, "k[1252/0=d 1252/1=e]", 3},
         {{Keep, Keep, Keep}, "k[1252/0=a 1252/1=e]", 3},
@@ -181,11 +181,11 @@ TEST_F(LoaderTest, OverwriteAnswers) {
     };
     for (const auto& c : cases) {
         TLexDocument doc;
-        overwrites = c.answers;
-        shown.clear();
+        overwrites_ = c.Answers;
+        shown_.clear();
         Load(doc, StandardFields, records);
-        EXPECT_EQ(Outline(doc), c.result);
-        EXPECT_EQ(shown.size(), c.asked); // an empty cell never asks, whatever the case
+        EXPECT_EQ(Outline(doc), c.Result);
+        EXPECT_EQ(shown_.size(), c.Asked); // an empty cell never asks, whatever the case
     }
 }
 
@@ -206,9 +206,9 @@ TEST_F(LoaderTest, PartialReaders) {
         TLexDocument doc;
         Load(doc, StandardFields, {{"old", "936", "0", "v"}});
         SetModified(doc, true);
-        shown.clear();
+        shown_.clear();
         EXPECT_THROW(Load(doc, fields, {{"a", "936"}}), EAbort);
-        EXPECT_EQ(shown, std::vector<std::string>{"Error|Field \"" + missing + "\" not found!"});
+        EXPECT_EQ(shown_, std::vector<std::string>{"Error|Field \"" + missing + "\" not found!"});
         EXPECT_EQ(Outline(doc), ""); // a refused load leaves the editor empty
         EXPECT_TRUE(doc.Modified());
 
@@ -321,7 +321,7 @@ TEST_F(LoaderTest, AFailedOpenUnbindsTheDocument) {
     EXPECT_EQ(doc.Caption(), "Lexicon 1");
 
     SaveAs(doc, dir / "good.lxb");
-    answers = {IDOK};
+    answers_ = {IDOK};
     EXPECT_THROW(OpenFile(doc, dir / "nokey.lxc", {}), EAbort);
     EXPECT_EQ(doc.FileName(), "");
     EXPECT_EQ(doc.Caption(), "Lexicon 1");

@@ -13,7 +13,7 @@ using test::TMemoryDataSet;
 class TableSyncTest : public test::DocumentTest {
 protected:
     TApplyCounts Save(TMemoryDataSet& Table) {
-        return SaveToTable(doc, Table,
+        return SaveToTable(doc_, Table,
                            [&Table](const TLexProgressEvent&) { return Table.ApplyUpdates(); },
                            false, {});
     }
@@ -28,17 +28,17 @@ protected:
         }
         return rows;
     }
-    TLexDocument doc;
+    TLexDocument doc_;
 };
 
 TEST_F(TableSyncTest, RowsFollowTheDocument) {
-    Load(doc, StandardFields,
+    Load(doc_, StandardFields,
          {{"File", "1252", "0", "Datei", ""},
           {"Open", "1252", "01", "Offnen", "File"},
           {"Save", "1252", "0", "Sichern", "File"},
           {"Add", "1252", "0", "Neu", ""}});
-    doc.NewNode(); // Modified, with a key and no values
-    doc.PostEdit();
+    doc_.NewNode(); // Modified, with a key and no values
+    doc_.PostEdit();
     TMemoryDataSet table = LexTable({{"file", "1252", "0", "Datei", ""},
                                      {"Open", "1252", "1", "Offnen", "File"},
                                      {"Save", "1252", "0", "Speichern", "File"},
@@ -51,39 +51,39 @@ TEST_F(TableSyncTest, RowsFollowTheDocument) {
     EXPECT_EQ(Rows(table), (std::vector<std::string>{
                                "File 1252 0 Datei ", "Save 1252 0 Sichern File", "Add 1252 0 Neu ",
                                "LexKey1 1252 0  ", "Open 1252 01 Offnen File"}));
-    EXPECT_EQ(table.applied, std::vector<int>{8});
-    EXPECT_FALSE(doc.Modified());
+    EXPECT_EQ(table.Applied, std::vector<int>{8});
+    EXPECT_FALSE(doc_.Modified());
 
     // Saved again unchanged: nothing but the final, empty apply.
-    SetModified(doc, true);
-    table.applied.clear();
+    SetModified(doc_, true);
+    table.Applied.clear();
     const TApplyCounts again = Save(table);
     EXPECT_EQ(again.Updated + again.Deleted + again.Inserted, 0);
-    EXPECT_EQ(table.applied, std::vector<int>{0});
-    EXPECT_FALSE(doc.Modified());
+    EXPECT_EQ(table.Applied, std::vector<int>{0});
+    EXPECT_FALSE(doc_.Modified());
 }
 
 TEST_F(TableSyncTest, TheDocumentStaysModifiedUntilEveryChangeReachedTheTable) {
     Load(
-        doc, StandardFields,
+        doc_, StandardFields,
         {{"K1", "1252", "0", "a", ""}, {"K2", "1252", "0", "b", ""}, {"K3", "1252", "0", "c", ""}});
-    SetModified(doc, true);
+    SetModified(doc_, true);
     TMemoryDataSet table = LexTable();
-    table.refuseApply = [](const TLexRecord& Row) { return *Row[0] == "K2"; };
+    table.RefuseApply = [](const TLexRecord& Row) { return *Row[0] == "K2"; };
     const TApplyCounts counts = Save(table);
     EXPECT_EQ(counts.Inserted, 2);
     EXPECT_EQ(counts.Refused, 1);
-    EXPECT_TRUE(doc.Modified());
+    EXPECT_TRUE(doc_.Modified());
 
     // The refused change is still pending: the next save sends it.
-    table.refuseApply = nullptr;
+    table.RefuseApply = nullptr;
     EXPECT_EQ(Save(table).Inserted, 1);
-    EXPECT_FALSE(doc.Modified());
+    EXPECT_FALSE(doc_.Modified());
 }
 
 TEST_F(TableSyncTest, ATableWithoutTheRecordFieldsFails) {
-    Load(doc, StandardFields, {{"File", "1252", "0", "Datei", ""}});
-    SetModified(doc, true);
+    Load(doc_, StandardFields, {{"File", "1252", "0", "Datei", ""}});
+    SetModified(doc_, true);
     TMemoryDataSet table({{"LEXKEY"}, {"CODEPAGE"}, {"SEQNO"}}, {});
     try {
         Save(table);
@@ -91,7 +91,7 @@ TEST_F(TableSyncTest, ATableWithoutTheRecordFieldsFails) {
     } catch (const EDatabaseError& e) {
         EXPECT_STREQ(e.what(), "Field 'DisplayValue' not found");
     }
-    EXPECT_TRUE(doc.Modified());
+    EXPECT_TRUE(doc_.Modified());
 }
 
 } // namespace

@@ -6,14 +6,14 @@ namespace lex {
 namespace {
 
 struct Recorder : ILexTreeObserver {
-    std::vector<std::string> events;
-    void BeginReset() override { events.push_back("begin"); }
-    void EndReset() override { events.push_back("end"); }
-    void NodeAdded(TTreeNode*) override { events.push_back("added"); }
-    void NodeMoved(TTreeNode*) override { events.push_back("moved"); }
-    void NodeRemoved() override { events.push_back("removed"); }
+    std::vector<std::string> Events;
+    void BeginReset() override { Events.push_back("begin"); }
+    void EndReset() override { Events.push_back("end"); }
+    void NodeAdded(TTreeNode*) override { Events.push_back("added"); }
+    void NodeMoved(TTreeNode*) override { Events.push_back("moved"); }
+    void NodeRemoved() override { Events.push_back("removed"); }
     void ValueChanged(TTreeNode*, int Column) override {
-        events.push_back("value " + std::to_string(Column));
+        Events.push_back("value " + std::to_string(Column));
     }
 };
 
@@ -78,7 +78,7 @@ TEST(LexTreeTest, ObserversSeeChangesOrOneResetPerBatch) {
         tree.SetValue(a, 0, "other");
     }
     tree.DeleteNode(a);
-    EXPECT_EQ(recorder.events,
+    EXPECT_EQ(recorder.Events,
               (std::vector<std::string>{"added", "value 0", "begin", "end", "removed"}));
     tree.RemoveObserver(&recorder);
 }

@@ -11,43 +11,41 @@ namespace {
 
 using test::StandardFields;
 
-using History = test::UndoHistory;
-
 // Public: the table of commands below reaches the fixture from its lambdas.
 class UndoTest : public test::DocumentTest {
 public:
     using test::DocumentTest::Merge;
-    using test::DocumentTest::overwrites;
+    using test::DocumentTest::overwrites_;
     UndoTest() {
-        Load(doc, StandardFields,
+        Load(Doc, StandardFields,
              {{"File", "936", "0", "\xCE\xC4\xBC\xFE"},
               {"File", "950", "0", ""},
               {"Open", "1252", "0", "open", "File"},
               {"Save", "1252", "0", "save", "File"},
               {"Edit", "1252", "1", "edit"}});
     }
-    TTreeNode* Node(std::string_view Key) { return doc.FindNodeByKey(Key); }
+    TTreeNode* Node(std::string_view Key) { return Doc.FindNodeByKey(Key); }
     void Edit(TTreeNode* Node, int Column, std::string Text) {
-        doc.Tree().SetFocusedNode(Node);
-        doc.Tree().SetFocusedColumn(Column);
-        doc.Tree().ShowEditor();
-        doc.Tree().SetEditText(std::move(Text));
-        doc.PostEdit();
+        Doc.Tree().SetFocusedNode(Node);
+        Doc.Tree().SetFocusedColumn(Column);
+        Doc.Tree().ShowEditor();
+        Doc.Tree().SetEditText(std::move(Text));
+        Doc.PostEdit();
     }
     // What a save writes, with the languages and sequences and the counts.
     std::string State() {
-        std::string state = Outline(doc) + " |";
-        for (const TLexRecord& record : test::ReadAll(*CreateNodeListReader(doc, false, {}))) {
+        std::string state = Outline(Doc) + " |";
+        for (const TLexRecord& record : test::ReadAll(*CreateNodeListReader(Doc, false, {}))) {
             for (const auto& field : record)
                 state += " " + field.value_or("<null>");
             state += ";";
         }
-        for (int b = 1; b < doc.Tree().BandCount(); ++b)
-            for (const std::string& caption : Captions(doc.Tree().Band(b)))
-                state += " " + TLexDocument::BandCodePage(*doc.Tree().Band(b)) + "/" + caption;
-        state += " n=" + std::to_string(doc.NodeCount());
-        state += doc.Band936() ? " 936" : "";
-        state += doc.Band950() ? " 950" : "";
+        for (int b = 1; b < Doc.Tree().BandCount(); ++b)
+            for (const std::string& caption : Captions(Doc.Tree().Band(b)))
+                state += " " + TLexDocument::BandCodePage(*Doc.Tree().Band(b)) + "/" + caption;
+        state += " n=" + std::to_string(Doc.NodeCount());
+        state += Doc.Band936() ? " 936" : "";
+        state += Doc.Band950() ? " 950" : "";
         return state;
     }
 
@@ -55,17 +53,17 @@ public:
     // found: the document's key index against a walk over the tree.
     void ExpectKeysIndexed() {
         std::set<std::string, std::less<>> keys;
-        for (TTreeNode* node = doc.Tree().FirstNode(); node;
+        for (TTreeNode* node = Doc.Tree().FirstNode(); node;
              node = TLexTree::NextInTreeOrder(node)) {
-            EXPECT_EQ(doc.FindNodeByKey(doc.Key(node)), node) << doc.Key(node);
-            keys.emplace(doc.Key(node));
+            EXPECT_EQ(Doc.FindNodeByKey(Doc.Key(node)), node) << Doc.Key(node);
+            keys.emplace(Doc.Key(node));
         }
         for (const char* key : {"File", "Open", "Close", "Datei", "LexKey1", "Menu"})
-            EXPECT_TRUE(keys.contains(key) || !doc.FindNodeByKey(key)) << key;
+            EXPECT_TRUE(keys.contains(key) || !Doc.FindNodeByKey(key)) << key;
     }
 
-    TLexDocument doc;
-    History history{doc};
+    TLexDocument Doc;
+    test::UndoHistory History{Doc};
 };
 
 TEST_F(UndoTest, EachCommandIsOneStepThatUndoesAndRedoesExactly) {
@@ -76,51 +74,51 @@ TEST_F(UndoTest, EachCommandIsOneStepThatUndoesAndRedoesExactly) {
     const Case cases[] = {
         {"Edit Cell", [](UndoTest& T) { T.Edit(T.Node("Open"), 3, "OPEN"); }},
         {"Rename Key", [](UndoTest& T) { T.Edit(T.Node("File"), 0, "Datei"); }},
-        {"New Node", [](UndoTest& T) { T.doc.NewNode(); }},
+        {"New Node", [](UndoTest& T) { T.Doc.NewNode(); }},
         {"New Sub Node",
          [](UndoTest& T) {
-             T.doc.Tree().SetFocusedNode(T.Node("Save"));
-             T.doc.NewSubNode();
+             T.Doc.Tree().SetFocusedNode(T.Node("Save"));
+             T.Doc.NewSubNode();
          }},
         {"Delete Node",
          [](UndoTest& T) {
-             T.doc.Tree().Select(T.Node("Open"));
-             T.doc.Tree().Select(T.Node("File"));
-             T.doc.Tree().Select(T.Node("Edit"));
-             T.doc.DeleteNodes();
+             T.Doc.Tree().Select(T.Node("Open"));
+             T.Doc.Tree().Select(T.Node("File"));
+             T.Doc.Tree().Select(T.Node("Edit"));
+             T.Doc.DeleteNodes();
          }},
-        {"Delete Node", [](UndoTest& T) { T.doc.DeleteNode(T.Node("Open")); }},
+        {"Delete Node", [](UndoTest& T) { T.Doc.DeleteNode(T.Node("Open")); }},
         {"Move Node",
          [](UndoTest& T) {
-             T.doc.Tree().Select(T.Node("Open"));
-             T.doc.Drop(T.Node("Edit"));
+             T.Doc.Tree().Select(T.Node("Open"));
+             T.Doc.Drop(T.Node("Edit"));
          }},
         {"Move Node",
          [](UndoTest& T) {
-             T.doc.Tree().Select(T.Node("Open"));
-             T.doc.Drop(nullptr);
+             T.Doc.Tree().Select(T.Node("Open"));
+             T.Doc.Drop(nullptr);
          }},
         {"Translate To Big5",
          [](UndoTest& T) {
-             T.doc.ConvertNodeChinese(T.Node("File"), T.doc.Band936(), T.doc.Band950());
+             T.Doc.ConvertNodeChinese(T.Node("File"), T.Doc.Band936(), T.Doc.Band950());
          }},
-        {"Add New Language", [](UndoTest& T) { T.doc.AddLanguage("1250"); }},
-        {"New Sequence", [](UndoTest& T) { T.doc.AddSequenceColumn(T.doc.Band936(), "2"); }},
+        {"Add New Language", [](UndoTest& T) { T.Doc.AddLanguage("1250"); }},
+        {"New Sequence", [](UndoTest& T) { T.Doc.AddSequenceColumn(T.Doc.Band936(), "2"); }},
         {"Delete Sequence",
-         [](UndoTest& T) { T.doc.DeleteSequenceColumn(T.doc.Band936()->Column(0)); }},
-        {"Delete Language", [](UndoTest& T) { T.doc.DeleteLanguageBand(T.doc.Band936()); }},
-        {"Delete Language", [](UndoTest& T) { T.doc.DeleteLanguageBand(T.doc.Band950()); }},
+         [](UndoTest& T) { T.Doc.DeleteSequenceColumn(T.Doc.Band936()->Column(0)); }},
+        {"Delete Language", [](UndoTest& T) { T.Doc.DeleteLanguageBand(T.Doc.Band936()); }},
+        {"Delete Language", [](UndoTest& T) { T.Doc.DeleteLanguageBand(T.Doc.Band950()); }},
         {"Replace",
          [](UndoTest& T) {
              std::vector<TLexBand*> bands;
-             for (int b = 0; b < T.doc.Tree().BandCount(); ++b)
-                 bands.push_back(T.doc.Tree().Band(b));
-             ReplaceText(T.doc, {u"E", u"é", bands, false, false});
+             for (int b = 0; b < T.Doc.Tree().BandCount(); ++b)
+                 bands.push_back(T.Doc.Tree().Band(b));
+             ReplaceText(T.Doc, {u"E", u"é", bands, false, false});
          }},
         {"Import",
          [](UndoTest& T) {
-             T.overwrites = {TOverwriteAnswer::Overwrite};
-             T.Merge(T.doc, StandardFields,
+             T.overwrites_ = {TOverwriteAnswer::Overwrite};
+             T.Merge(T.Doc, StandardFields,
                      {{"Open", "1252", "0", "opened"},
                       {"Close", "1252", "0", "close", "File"},
                       {"Edit", "1253", "0", "edit", "Menu"}});
@@ -128,7 +126,7 @@ TEST_F(UndoTest, EachCommandIsOneStepThatUndoesAndRedoesExactly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Load(doc, StandardFields, // drops the steps of the case before
+        Load(Doc, StandardFields, // drops the steps of the case before
              {{"File", "936", "0", "\xCE\xC4\xBC\xFE"},
               {"File", "950", "0", ""},
               {"Open", "1252", "0", "open", "File"},
@@ -136,24 +134,24 @@ TEST_F(UndoTest, EachCommandIsOneStepThatUndoesAndRedoesExactly) {
               {"Edit", "1252", "1", "edit"}});
         const std::string before = State();
         c.Run(*this);
-        doc.PostEdit();
+        Doc.PostEdit();
         const std::string after = State();
         ExpectKeysIndexed();
         ASSERT_NE(after, before);
-        ASSERT_GE(history.steps.size(), 1u);
-        EXPECT_EQ(history.steps[0]->Name(), c.Name);
+        ASSERT_GE(History.Steps.size(), 1u);
+        EXPECT_EQ(History.Steps[0]->Name(), c.Name);
         // A new node's editor is a step of its own once it is ended.
-        while (history.index > 0)
-            history.Undo();
+        while (History.Index > 0)
+            History.Undo();
         EXPECT_EQ(State(), before);
         ExpectKeysIndexed();
-        EXPECT_FALSE(doc.Modified());
-        while (history.index < static_cast<int>(history.steps.size()))
-            history.Redo();
+        EXPECT_FALSE(Doc.Modified());
+        while (History.Index < static_cast<int>(History.Steps.size()))
+            History.Redo();
         EXPECT_EQ(State(), after);
-        EXPECT_TRUE(doc.Modified());
-        history.Undo();
-        history.Redo(); // twice over the same changes
+        EXPECT_TRUE(Doc.Modified());
+        History.Undo();
+        History.Redo(); // twice over the same changes
         EXPECT_EQ(State(), after);
         ExpectKeysIndexed();
     }
@@ -161,73 +159,73 @@ TEST_F(UndoTest, EachCommandIsOneStepThatUndoesAndRedoesExactly) {
 
 TEST_F(UndoTest, ScopesJoinSeveralCommandsIntoOneStep) {
     {
-        const TLexDocument::TUndoScope step(doc, "Grab Data From Dictionary");
-        doc.SetNodeKey(Node("Open"), "Opened");
-        doc.SetNodeValue(Node("Edit"), 3, "EDIT");
-        doc.AppendNode("New");
-        doc.SetNodeValue(Node("New"), 3, "new");
+        const TLexDocument::TUndoScope step(Doc, "Grab Data From Dictionary");
+        Doc.SetNodeKey(Node("Open"), "Opened");
+        Doc.SetNodeValue(Node("Edit"), 3, "EDIT");
+        Doc.AppendNode("New");
+        Doc.SetNodeValue(Node("New"), 3, "new");
     }
-    ASSERT_EQ(history.steps.size(), 1u);
-    EXPECT_EQ(history.steps[0]->Name(), "Grab Data From Dictionary");
-    history.Undo();
-    EXPECT_EQ(Outline(doc), "File[936/0=\xCE\xC4\xBC\xFE](Open[1252/0=open] Save[1252/0=save]) "
+    ASSERT_EQ(History.Steps.size(), 1u);
+    EXPECT_EQ(History.Steps[0]->Name(), "Grab Data From Dictionary");
+    History.Undo();
+    EXPECT_EQ(Outline(Doc), "File[936/0=\xCE\xC4\xBC\xFE](Open[1252/0=open] Save[1252/0=save]) "
                             "Edit[1252/1=edit]");
-    EXPECT_EQ(doc.NodeCount(), 4);
+    EXPECT_EQ(Doc.NodeCount(), 4);
 }
 
 TEST_F(UndoTest, UndoingToTheSaveClearsModifiedUntilTheSaveIsOutOfReach) {
     test::TempDir dir;
     Edit(Node("Open"), 3, "one");
-    SaveAs(doc, dir / "saved.lxt");
-    EXPECT_FALSE(doc.Modified());
+    SaveAs(Doc, dir / "saved.lxt");
+    EXPECT_FALSE(Doc.Modified());
     Edit(Node("Open"), 3, "two");
-    EXPECT_TRUE(doc.Modified());
-    history.Undo();
-    EXPECT_FALSE(doc.Modified());
-    history.Undo();
-    EXPECT_TRUE(doc.Modified());
-    history.Redo();
-    EXPECT_FALSE(doc.Modified());
+    EXPECT_TRUE(Doc.Modified());
+    History.Undo();
+    EXPECT_FALSE(Doc.Modified());
+    History.Undo();
+    EXPECT_TRUE(Doc.Modified());
+    History.Redo();
+    EXPECT_FALSE(Doc.Modified());
 
-    history.Undo();
+    History.Undo();
     Edit(Node("Open"), 3, "three"); // drops the redo tail and the save with it
-    EXPECT_EQ(history.steps.size(), 1u);
-    history.Undo();
-    EXPECT_TRUE(doc.Modified());
-    EXPECT_EQ(doc.Tree().Value(Node("Open"), 3), "open");
+    EXPECT_EQ(History.Steps.size(), 1u);
+    History.Undo();
+    EXPECT_TRUE(Doc.Modified());
+    EXPECT_EQ(Doc.Tree().Value(Node("Open"), 3), "open");
 }
 
 TEST_F(UndoTest, PointersToNodesTheUndoTakesAwayAreLetGo) {
-    doc.Tree().SetFocusedNode(Node("Save"));
-    TTreeNode* added = doc.NewSubNode();
-    doc.PostEdit();
+    Doc.Tree().SetFocusedNode(Node("Save"));
+    TTreeNode* added = Doc.NewSubNode();
+    Doc.PostEdit();
     TLexDocumentTestAccess::SetHits(
-        doc, {{added, {doc.Tree().Column(0)}}, {Node("Edit"), {doc.Tree().Column(0)}}}, 1, 0);
-    doc.Tree().SetFocusedNode(added);
-    doc.Tree().Select(added);
-    history.Undo(); // its editor ended unchanged: no step of its own
-    EXPECT_EQ(doc.Tree().FocusedNode(), nullptr);
-    EXPECT_EQ(doc.Tree().SelectionCount(), 0);
-    ASSERT_EQ(doc.Hits().Nodes().size(), 1u);
-    EXPECT_EQ(doc.Hits().Nodes()[0].Node, Node("Edit"));
-    EXPECT_EQ(doc.Hits().Index(), 0);
+        Doc, {{added, {Doc.Tree().Column(0)}}, {Node("Edit"), {Doc.Tree().Column(0)}}}, 1, 0);
+    Doc.Tree().SetFocusedNode(added);
+    Doc.Tree().Select(added);
+    History.Undo(); // its editor ended unchanged: no step of its own
+    EXPECT_EQ(Doc.Tree().FocusedNode(), nullptr);
+    EXPECT_EQ(Doc.Tree().SelectionCount(), 0);
+    ASSERT_EQ(Doc.Hits().Nodes().size(), 1u);
+    EXPECT_EQ(Doc.Hits().Nodes()[0].Node, Node("Edit"));
+    EXPECT_EQ(Doc.Hits().Index(), 0);
     EXPECT_EQ(Node("Save")->Count(), 0);
 
     // A new step drops the undone one, which frees the node it held.
-    doc.Tree().SetFocusedNode(Node("Edit"));
-    doc.DeleteNodes();
-    EXPECT_EQ(history.steps.size(), 1u);
-    history.Undo();
-    EXPECT_EQ(Outline(doc), "File[936/0=\xCE\xC4\xBC\xFE](Open[1252/0=open] Save[1252/0=save]) "
+    Doc.Tree().SetFocusedNode(Node("Edit"));
+    Doc.DeleteNodes();
+    EXPECT_EQ(History.Steps.size(), 1u);
+    History.Undo();
+    EXPECT_EQ(Outline(Doc), "File[936/0=\xCE\xC4\xBC\xFE](Open[1252/0=open] Save[1252/0=save]) "
                             "Edit[1252/1=edit]");
 }
 
 TEST_F(UndoTest, WithoutAHistoryNothingIsRecorded) {
-    doc.SetUndoHistory(nullptr);
-    doc.DeleteNode(Node("File"));
-    EXPECT_EQ(doc.Tree().RecordingStep(), nullptr);
-    EXPECT_TRUE(history.steps.empty());
-    EXPECT_EQ(doc.NodeCount(), 1);
+    Doc.SetUndoHistory(nullptr);
+    Doc.DeleteNode(Node("File"));
+    EXPECT_EQ(Doc.Tree().RecordingStep(), nullptr);
+    EXPECT_TRUE(History.Steps.empty());
+    EXPECT_EQ(Doc.NodeCount(), 1);
 }
 
 } // namespace

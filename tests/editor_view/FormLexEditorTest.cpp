@@ -159,7 +159,7 @@ TEST_F(FormLexEditorTest, TheGridsEditorIsTheDocumentsEdit) {
     // A duplicate key is refused and the editor stays open.
     editor->setText("FILE");
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(shown.back(), "Error|LexKey already exists!");
+    EXPECT_EQ(shown_.back(), "Error|LexKey already exists!");
     EXPECT_EQ(Editor(), editor);
     EXPECT_TRUE(doc_.Tree().Editing());
 
@@ -206,7 +206,7 @@ TEST_F(FormLexEditorTest, ARefusedKeyHoldsItsCellWhenTheUserClicksAway) {
     const QPoint elsewhere = view_.visualRect(Index("File", Western)).center();
     QTest::mouseClick(view_.viewport(), Qt::LeftButton, {}, elsewhere);
     QApplication::processEvents(); // the focus comes back to the editor
-    EXPECT_EQ(shown, std::vector<std::string>{"Error|LexKey already exists!"});
+    EXPECT_EQ(shown_, std::vector<std::string>{"Error|LexKey already exists!"});
     ASSERT_EQ(Editor(), editor);
     EXPECT_EQ(editor->text(), "FILE");
     EXPECT_TRUE(editor->hasFocus());
@@ -217,7 +217,7 @@ TEST_F(FormLexEditorTest, ARefusedKeyHoldsItsCellWhenTheUserClicksAway) {
     // Once the text is one the key check takes, the click stores it and lands.
     QTest::keyClicks(editor, "2");
     QTest::mouseClick(view_.viewport(), Qt::LeftButton, {}, elsewhere);
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown_.size(), 1u);
     EXPECT_EQ(doc_.Key(doc_.Tree().LastNode()), "FILE2");
     EXPECT_TRUE(doc_.Modified());
     EXPECT_EQ(view_.currentIndex(), Index("File", Western));
@@ -251,7 +251,7 @@ TEST_F(FormLexEditorTest, PostEditStoresTheOpenEditorOrRefusesIt) {
     editor = EditCell(Index("Edit", Western));
     editor->setText(QString::fromUtf8("\xE4\xB8\xAD")); // a Chinese character is not
     EXPECT_THROW(form_.PostEdit(), EAbort);
-    EXPECT_EQ(shown.back(), "Error|Character U+4E2D cannot be written in code page 1252");
+    EXPECT_EQ(shown_.back(), "Error|Character U+4E2D cannot be written in code page 1252");
     EXPECT_EQ(Editor(), editor);
     EXPECT_EQ(doc_.Tree().Value(Node("Edit"), Western), "Bearbeiten \x80");
 }
@@ -348,28 +348,28 @@ TEST_F(FormLexEditorTest, TheTitleDecodesAFileNameAsTheFileSystemDoes) {
 TEST_F(FormLexEditorTest, ClosingAModifiedEditorAsksFirst) {
     doc_.SetUntitledCaption("Lexicon 1");
     SetModified(doc_, true);
-    answers = {IDCANCEL};
+    answers_ = {IDCANCEL};
     EXPECT_FALSE(form_.close());
-    EXPECT_EQ(shown.back(), "Confirm|\"Lexicon 1\": Data modified, Save?");
+    EXPECT_EQ(shown_.back(), "Confirm|\"Lexicon 1\": Data modified, Save?");
     // A file is named without its folder, in the interface's code page.
     const test::TempDir dir;
     SaveAs(doc_, dir / "W\xC3\xB6rter.lxc");
     SetModified(doc_, true);
-    answers = {IDCANCEL};
+    answers_ = {IDCANCEL};
     EXPECT_FALSE(form_.close());
-    EXPECT_EQ(shown.back(), "Confirm|\"W\xF6rter.lxc\": Data modified, Save?");
+    EXPECT_EQ(shown_.back(), "Confirm|\"W\xF6rter.lxc\": Data modified, Save?");
 
     int saves = 0;
     form_.OnSaveEditor = [&](TFormLexEditor& Editor) {
         EXPECT_EQ(&Editor, &form_);
         ++saves; // a save that failed: still modified
     };
-    answers = {IDYES};
+    answers_ = {IDYES};
     EXPECT_FALSE(form_.close());
     EXPECT_EQ(saves, 1);
 
     form_.OnSaveEditor = [&](TFormLexEditor& Editor) { SetModified(Editor.Document(), false); };
-    answers = {IDYES};
+    answers_ = {IDYES};
     EXPECT_TRUE(form_.close());
 }
 

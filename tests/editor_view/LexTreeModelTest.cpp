@@ -116,7 +116,7 @@ TEST_F(LexTreeModelTest, EditsEncodeBackOrAreRefusedWithNothingStored) {
     SetModified(doc_, false);
     const int western = ColumnOf("1252", "0");
     EXPECT_FALSE(model_.setData(Index("Edit", western), "x" + chinese));
-    EXPECT_EQ(shown.back(), "Error|Character U+4E2D cannot be written in code page 1252");
+    EXPECT_EQ(shown_.back(), "Error|Character U+4E2D cannot be written in code page 1252");
     EXPECT_EQ(doc_.Tree().Value(Node("Edit"), western), "Bearbeiten");
     EXPECT_FALSE(doc_.Modified());
     EXPECT_FALSE(doc_.Tree().Editing());
@@ -128,7 +128,7 @@ TEST_F(LexTreeModelTest, EditsEncodeBackOrAreRefusedWithNothingStored) {
 
 TEST_F(LexTreeModelTest, KeyEditsRunTheKeyCheck) {
     EXPECT_FALSE(model_.setData(Index("Edit"), "file")); // File exists, case aside
-    EXPECT_EQ(shown.back(), "Error|LexKey already exists!");
+    EXPECT_EQ(shown_.back(), "Error|LexKey already exists!");
     EXPECT_EQ(doc_.Key(Node("Edit")), "Edit");
     EXPECT_FALSE(doc_.Tree().Editing()); // the edit opened for the call is gone again
     EXPECT_FALSE(doc_.Modified());

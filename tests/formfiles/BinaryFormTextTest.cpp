@@ -25,31 +25,31 @@ class FormWriter {
 public:
     FormWriter() : bytes_("TPF0") {}
 
-    FormWriter& Byte(uint8_t b) { return bytes_ += static_cast<char>(b), *this; }
-    FormWriter& Le(uint64_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            Byte(static_cast<uint8_t>(value >> (8 * i)));
+    FormWriter& Byte(uint8_t B) { return bytes_ += static_cast<char>(B), *this; }
+    FormWriter& Le(uint64_t Value, int Size) {
+        for (int i = 0; i < Size; ++i)
+            Byte(static_cast<uint8_t>(Value >> (8 * i)));
         return *this;
     }
-    FormWriter& Short(const std::string& s) { return Byte(static_cast<uint8_t>(s.size())).Raw(s); }
-    FormWriter& Raw(const std::string& s) { return bytes_ += s, *this; }
+    FormWriter& Short(const std::string& S) { return Byte(static_cast<uint8_t>(S.size())).Raw(S); }
+    FormWriter& Raw(const std::string& S) { return bytes_ += S, *this; }
     FormWriter& End() { return Byte(0); }
 
-    FormWriter& Object(const std::string& cls, const std::string& name) {
-        return Short(cls).Short(name);
+    FormWriter& Object(const std::string& Cls, const std::string& Name) {
+        return Short(Cls).Short(Name);
     }
-    FormWriter& Prop(const std::string& name) { return Short(name); }
-    FormWriter& Ident(const std::string& s) { return Byte(7).Short(s); }
-    FormWriter& Str(const std::string& s) { return Byte(6).Short(s); }
-    FormWriter& LStr(const std::string& s) { return Byte(12).Le(s.size(), 4).Raw(s); }
-    FormWriter& Utf8(const std::string& s) { return Byte(20).Le(s.size(), 4).Raw(s); }
-    FormWriter& WStr(const std::u16string& s) {
-        Byte(18).Le(s.size(), 4);
-        for (char16_t c : s)
+    FormWriter& Prop(const std::string& Name) { return Short(Name); }
+    FormWriter& Ident(const std::string& S) { return Byte(7).Short(S); }
+    FormWriter& Str(const std::string& S) { return Byte(6).Short(S); }
+    FormWriter& LStr(const std::string& S) { return Byte(12).Le(S.size(), 4).Raw(S); }
+    FormWriter& Utf8(const std::string& S) { return Byte(20).Le(S.size(), 4).Raw(S); }
+    FormWriter& WStr(const std::u16string& S) {
+        Byte(18).Le(S.size(), 4);
+        for (char16_t c : S)
             Le(c, 2);
         return *this;
     }
-    FormWriter& Int8(int8_t v) { return Byte(2).Le(static_cast<uint8_t>(v), 1); }
+    FormWriter& Int8(int8_t V) { return Byte(2).Le(static_cast<uint8_t>(V), 1); }
 
     const std::string& Bytes() const { return bytes_; }
 
@@ -59,119 +59,119 @@ private:
 
 // One root object holding one property whose value the test writes.
 template <typename WriteValue>
-std::string OneProperty(WriteValue write) {
+std::string OneProperty(WriteValue Write) {
     FormWriter w;
     w.Object("TForm", "Form1").Prop("P");
-    write(w);
+    Write(w);
     w.End().End();
     return w.Bytes();
 }
 
-std::string Wrap(const std::string& value) {
-    return "object Form1: TForm\n  P = " + value + "\nend\n";
+std::string Wrap(const std::string& Value) {
+    return "object Form1: TForm\n  P = " + Value + "\nend\n";
 }
 
-uint64_t Bits(double d) {
+uint64_t Bits(double D) {
     uint64_t b;
-    std::memcpy(&b, &d, sizeof b);
+    std::memcpy(&b, &D, sizeof b);
     return b;
 }
 
 TEST(BinaryFormText, EveryValueType) {
     struct Case {
-        const char* name;
-        std::function<void(FormWriter&)> write;
-        std::string text;
+        const char* Name;
+        std::function<void(FormWriter&)> Write;
+        std::string Text;
     };
     const Case cases[] = {
-        {"int8", [](FormWriter& w) { w.Int8(-5); }, "-5"},
-        {"int16", [](FormWriter& w) { w.Byte(3).Le(static_cast<uint16_t>(-300), 2); }, "-300"},
-        {"int32", [](FormWriter& w) { w.Byte(4).Le(70000, 4); }, "70000"},
-        {"int64", [](FormWriter& w) { w.Byte(19).Le(static_cast<uint64_t>(-5000000000LL), 8); },
+        {"int8", [](FormWriter& W) { W.Int8(-5); }, "-5"},
+        {"int16", [](FormWriter& W) { W.Byte(3).Le(static_cast<uint16_t>(-300), 2); }, "-300"},
+        {"int32", [](FormWriter& W) { W.Byte(4).Le(70000, 4); }, "70000"},
+        {"int64", [](FormWriter& W) { W.Byte(19).Le(static_cast<uint64_t>(-5000000000LL), 8); },
          "-5000000000"},
         // 1.5 as 80-bit extended: mantissa 0xC000..., exponent 16383.
-        {"extended", [](FormWriter& w) { w.Byte(5).Le(0xC000000000000000ULL, 8).Le(0x3FFF, 2); },
+        {"extended", [](FormWriter& W) { W.Byte(5).Le(0xC000000000000000ULL, 8).Le(0x3FFF, 2); },
          "1.5"},
         {"extended negative tiny",
-         [](FormWriter& w) { w.Byte(5).Le(0x8000000000000000ULL, 8).Le(0x8000 | (16383 - 20), 2); },
+         [](FormWriter& W) { W.Byte(5).Le(0x8000000000000000ULL, 8).Le(0x8000 | (16383 - 20), 2); },
          "-9.5367431640625E-7"},
         {"extended large",
-         [](FormWriter& w) { w.Byte(5).Le(0x8000000000000000ULL, 8).Le(16383 + 70, 2); },
+         [](FormWriter& W) { W.Byte(5).Le(0x8000000000000000ULL, 8).Le(16383 + 70, 2); },
          "1.1805916207174113E21"},
-        {"single", [](FormWriter& w) { w.Byte(15).Le(0x40200000, 4); }, "2.5s"},
-        {"currency", [](FormWriter& w) { w.Byte(16).Le(12345, 8); }, "12345.0c"},
-        {"date", [](FormWriter& w) { w.Byte(17).Le(Bits(36526.25), 8); }, "36526.25d"},
-        {"ident", [](FormWriter& w) { w.Ident("alClient"); }, "alClient"},
-        {"false", [](FormWriter& w) { w.Byte(8); }, "False"},
-        {"true", [](FormWriter& w) { w.Byte(9); }, "True"},
-        {"nil", [](FormWriter& w) { w.Byte(13); }, "nil"},
-        {"null", [](FormWriter& w) { w.Byte(0); }, "Null"},
-        {"set", [](FormWriter& w) { w.Byte(11).Short("akLeft").Short("akTop").Byte(0); },
+        {"single", [](FormWriter& W) { W.Byte(15).Le(0x40200000, 4); }, "2.5s"},
+        {"currency", [](FormWriter& W) { W.Byte(16).Le(12345, 8); }, "12345.0c"},
+        {"date", [](FormWriter& W) { W.Byte(17).Le(Bits(36526.25), 8); }, "36526.25d"},
+        {"ident", [](FormWriter& W) { W.Ident("alClient"); }, "alClient"},
+        {"false", [](FormWriter& W) { W.Byte(8); }, "False"},
+        {"true", [](FormWriter& W) { W.Byte(9); }, "True"},
+        {"nil", [](FormWriter& W) { W.Byte(13); }, "nil"},
+        {"null", [](FormWriter& W) { W.Byte(0); }, "Null"},
+        {"set", [](FormWriter& W) { W.Byte(11).Short("akLeft").Short("akTop").Byte(0); },
          "[akLeft, akTop]"},
-        {"empty set", [](FormWriter& w) { w.Byte(11).Byte(0); }, "[]"},
-        {"empty string", [](FormWriter& w) { w.Str(""); }, "''"},
-        {"string with quote and controls", [](FormWriter& w) { w.Str("it's\r\nok"); },
+        {"empty set", [](FormWriter& W) { W.Byte(11).Byte(0); }, "[]"},
+        {"empty string", [](FormWriter& W) { W.Str(""); }, "''"},
+        {"string with quote and controls", [](FormWriter& W) { W.Str("it's\r\nok"); },
          "'it'#39's'#13#10'ok'"},
         // Code-page bytes of short and long strings stay as they are.
-        {"ansi bytes", [](FormWriter& w) { w.LStr("caf\xE9"); }, "'caf\xE9'"},
-        {"wide", [](FormWriter& w) { w.WStr(u"Gr\u00FC\u00DFe \u4E2D"); },
+        {"ansi bytes", [](FormWriter& W) { W.LStr("caf\xE9"); }, "'caf\xE9'"},
+        {"wide", [](FormWriter& W) { W.WStr(u"Gr\u00FC\u00DFe \u4E2D"); },
          "'Gr'#252#223'e '#20013"},
-        {"utf8", [](FormWriter& w) { w.Utf8("\xC3\xBC\xF0\x9F\x98\x80!"); }, "#252#55357#56832'!'"},
-        {"utf8 malformed", [](FormWriter& w) { w.Utf8("a\xC3"); }, "'a'#65533"},
-        {"binary", [](FormWriter& w) { w.Byte(10).Le(3, 4).Raw("\x01\xAB\xFF"); }, "{01ABFF}"},
-        {"empty list", [](FormWriter& w) { w.Byte(1).End(); }, "()"},
-        {"list", [](FormWriter& w) { w.Byte(1).Str("a").Int8(1).Byte(1).Str("b").End().End(); },
+        {"utf8", [](FormWriter& W) { W.Utf8("\xC3\xBC\xF0\x9F\x98\x80!"); }, "#252#55357#56832'!'"},
+        {"utf8 malformed", [](FormWriter& W) { W.Utf8("a\xC3"); }, "'a'#65533"},
+        {"binary", [](FormWriter& W) { W.Byte(10).Le(3, 4).Raw("\x01\xAB\xFF"); }, "{01ABFF}"},
+        {"empty list", [](FormWriter& W) { W.Byte(1).End(); }, "()"},
+        {"list", [](FormWriter& W) { W.Byte(1).Str("a").Int8(1).Byte(1).Str("b").End().End(); },
          "(\n    'a'\n    1\n    (\n      'b'))"},
-        {"empty collection", [](FormWriter& w) { w.Byte(14).End(); }, "<>"},
+        {"empty collection", [](FormWriter& W) { W.Byte(14).End(); }, "<>"},
         {"collection",
-         [](FormWriter& w) {
-             w.Byte(14).Byte(1).Prop("Caption").Str("x").End(); // item without index
-             w.Int8(3).Byte(1).Prop("Width").Int8(9).Prop("Items").Byte(14).End().End();
-             w.End();
+         [](FormWriter& W) {
+             W.Byte(14).Byte(1).Prop("Caption").Str("x").End(); // item without index
+             W.Int8(3).Byte(1).Prop("Width").Int8(9).Prop("Items").Byte(14).End().End();
+             W.End();
          },
          "<\n    item\n      Caption = 'x'\n    end\n    item [3]\n      Width = 9\n"
          "      Items = <>\n    end>"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(BinaryFormToText(OneProperty(c.write)), Wrap(c.text));
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(BinaryFormToText(OneProperty(c.Write)), Wrap(c.Text));
     }
 }
 
 // An 80-bit extended's bytes, from a long double that holds it (x86).
-std::string ExtendedBytes(long double value) {
+std::string ExtendedBytes(long double Value) {
     char bytes[sizeof(long double)];
-    std::memcpy(bytes, &value, sizeof value);
+    std::memcpy(bytes, &Value, sizeof Value);
     return std::string(bytes, 10);
 }
 
 // The value of a float token as the form compiler reads it, into T. Long
 // double goes through strtold, which unlike from_chars gives denormals too.
 template <typename T>
-T ReadBack(const std::string& text) {
+T ReadBack(const std::string& Text) {
     T value{};
-    const char* end = text.data();
+    const char* end = Text.data();
     if constexpr (std::is_same_v<T, long double>) {
         char* parsed = nullptr;
-        value = std::strtold(text.c_str(), &parsed);
+        value = std::strtold(Text.c_str(), &parsed);
         end = parsed;
     } else {
-        end = std::from_chars(text.data(), text.data() + text.size(), value).ptr;
+        end = std::from_chars(Text.data(), Text.data() + Text.size(), value).ptr;
     }
-    EXPECT_EQ(end, text.data() + text.size()) << text;
+    EXPECT_EQ(end, Text.data() + Text.size()) << Text;
     return value;
 }
 
-std::string ConvertedValue(const std::function<void(FormWriter&)>& write) {
-    const std::string text = BinaryFormToText(OneProperty(write));
+std::string ConvertedValue(const std::function<void(FormWriter&)>& Write) {
+    const std::string text = BinaryFormToText(OneProperty(Write));
     const size_t start = text.find("P = ") + 4;
     return text.substr(start, text.find('\n', start) - start);
 }
 
 TEST(BinaryFormText, FloatsReadBackToTheSameValueWithADecimalPoint) {
     if constexpr (std::numeric_limits<long double>::digits != 64) GTEST_SKIP();
-    const auto extended = [](long double v) {
-        return [v](FormWriter& w) { w.Byte(5).Raw(ExtendedBytes(v)); };
+    const auto extended = [](long double V) {
+        return [V](FormWriter& W) { W.Byte(5).Raw(ExtendedBytes(V)); };
     };
     const std::pair<std::function<void(FormWriter&)>, std::string> cases[] = {
         {extended(255), "255.0"},
@@ -186,9 +186,9 @@ TEST(BinaryFormText, FloatsReadBackToTheSameValueWithADecimalPoint) {
         {extended(0.1), "0.1"},
         {extended(1.0L / 3), "0.33333333333333333334"},
         {extended(1e4000L), "1.0E4000"},
-        {[](FormWriter& w) { w.Byte(15).Le(0x3DCCCCCD, 4); }, "0.1s"},
-        {[](FormWriter& w) { w.Byte(17).Le(Bits(44197.0), 8); }, "44197.0d"},
-        {[](FormWriter& w) { w.Byte(16).Le(static_cast<uint64_t>(INT64_MIN), 8); },
+        {[](FormWriter& W) { W.Byte(15).Le(0x3DCCCCCD, 4); }, "0.1s"},
+        {[](FormWriter& W) { W.Byte(17).Le(Bits(44197.0), 8); }, "44197.0d"},
+        {[](FormWriter& W) { W.Byte(16).Le(static_cast<uint64_t>(INT64_MIN), 8); },
          "-9223372036854775808.0c"},
     };
     for (const auto& [write, text] : cases)
@@ -209,7 +209,7 @@ TEST(BinaryFormText, FloatsReadBackToTheSameValueWithADecimalPoint) {
         bytes[8] = static_cast<char>(exponent);
         bytes[9] = static_cast<char>((exponent >> 8) | (i % 2 ? 0x80 : 0));
         std::memcpy(&value, bytes.data(), 10);
-        const std::string text = ConvertedValue([&](FormWriter& w) { w.Byte(5).Raw(bytes); });
+        const std::string text = ConvertedValue([&](FormWriter& W) { W.Byte(5).Raw(bytes); });
         ASSERT_NE(text.find('.'), std::string::npos) << text;
         if (std::fabs(value) <= std::numeric_limits<double>::max() &&
             static_cast<long double>(static_cast<double>(value)) == value) {
@@ -218,7 +218,7 @@ TEST(BinaryFormText, FloatsReadBackToTheSameValueWithADecimalPoint) {
             ASSERT_EQ(ReadBack<long double>(text), value) << text;
         }
 
-        const std::string date = ConvertedValue([&](FormWriter& w) { w.Byte(17).Le(bits, 8); });
+        const std::string date = ConvertedValue([&](FormWriter& W) { W.Byte(17).Le(bits, 8); });
         double d;
         std::memcpy(&d, &bits, sizeof d);
         if (!std::isnan(d)) {
@@ -226,7 +226,7 @@ TEST(BinaryFormText, FloatsReadBackToTheSameValueWithADecimalPoint) {
         }
 
         const std::string single =
-            ConvertedValue([&](FormWriter& w) { w.Byte(15).Le(bits & 0xFFFFFFFF, 4); });
+            ConvertedValue([&](FormWriter& W) { W.Byte(15).Le(bits & 0xFFFFFFFF, 4); });
         float f;
         const auto low = static_cast<uint32_t>(bits);
         std::memcpy(&f, &low, sizeof f);
@@ -276,7 +276,7 @@ TEST(BinaryFormText, NestedInheritedAndInlineObjects) {
 }
 
 TEST(BinaryFormText, StreamFormatAndResourceHeader) {
-    const std::string form = OneProperty([](FormWriter& w) { w.Str("x"); });
+    const std::string form = OneProperty([](FormWriter& W) { W.Str("x"); });
     const std::string header = std::string("\xFF\x0A\x00", 3) + "FORM1" + std::string(1, '\0') +
                                std::string("\x30\x10", 2) + std::string("\x20\x00\x00\x00", 4);
     EXPECT_EQ(TestFormStreamFormat(header + form), TFormStreamFormat::Resource);
@@ -292,8 +292,8 @@ TEST(BinaryFormText, StreamFormatAndResourceHeader) {
     EXPECT_EQ(FormDataToText("\nanything"), "\nanything");
 
     struct Bad {
-        std::string data;
-        const char* message;
+        std::string Data;
+        const char* Message;
     };
     const Bad bad[] = {
         {std::string("\xFF\x0B\x00", 3) + "N" + header.substr(9) + form,
@@ -304,8 +304,8 @@ TEST(BinaryFormText, StreamFormatAndResourceHeader) {
         {header + form.substr(0, 9), "truncated class name at byte offset 20"},
     };
     for (const Bad& b : bad)
-        EXPECT_THAT([&] { FormDataToText(b.data); },
-                    testing::ThrowsMessage<EReadError>(testing::HasSubstr(b.message)));
+        EXPECT_THAT([&] { FormDataToText(b.Data); },
+                    testing::ThrowsMessage<EReadError>(testing::HasSubstr(b.Message)));
 }
 
 TEST(BinaryFormText, MalformedStreamsRaiseReadError) {
@@ -321,21 +321,21 @@ TEST(BinaryFormText, MalformedStreamsRaiseReadError) {
 
     const std::string message = "Invalid stream format: ";
     struct Bad {
-        std::string data;
-        const char* message;
+        std::string Data;
+        const char* Message;
     };
     const Bad bad[] = {
-        {OneProperty([](FormWriter& v) { v.Byte(42); }), "unknown value type 42 at byte offset 18"},
-        {OneProperty([](FormWriter& v) { v.Byte(12).Le(0x80000000, 4); }), "negative length"},
-        {OneProperty([](FormWriter& v) { v.Byte(18).Le(0x7FFFFFFF, 4); }), "truncated wide string"},
-        {OneProperty([](FormWriter& v) { v.Byte(10).Le(1000, 4); }), "truncated binary data"},
-        {OneProperty([](FormWriter& v) { v.Byte(14).Byte(2); }), "an item list expected"},
+        {OneProperty([](FormWriter& V) { V.Byte(42); }), "unknown value type 42 at byte offset 18"},
+        {OneProperty([](FormWriter& V) { V.Byte(12).Le(0x80000000, 4); }), "negative length"},
+        {OneProperty([](FormWriter& V) { V.Byte(18).Le(0x7FFFFFFF, 4); }), "truncated wide string"},
+        {OneProperty([](FormWriter& V) { V.Byte(10).Le(1000, 4); }), "truncated binary data"},
+        {OneProperty([](FormWriter& V) { V.Byte(14).Byte(2); }), "an item list expected"},
         {FormWriter().Byte(0xF2).Ident("x").Bytes(), "an integer expected for child position"},
     };
     for (const Bad& b : bad)
-        EXPECT_THAT([&] { BinaryFormToText(b.data); },
-                    testing::ThrowsMessage<EReadError>(testing::HasSubstr(message + b.message)))
-            << b.message;
+        EXPECT_THAT([&] { BinaryFormToText(b.Data); },
+                    testing::ThrowsMessage<EReadError>(testing::HasSubstr(message + b.Message)))
+            << b.Message;
 }
 
 TEST(BinaryFormText, DeepNestingIsBoundedNotFatal) {
@@ -358,8 +358,8 @@ TEST(BinaryFormText, DeepNestingIsBoundedNotFatal) {
 
 // The tokenizer must read every converted string back unit for unit, however
 // it was split into quoted runs, #nn codes and " +" continuations.
-std::u16string ReadBackString(const std::string& text) {
-    TFormTextParser parser(text);
+std::u16string ReadBackString(const std::string& Text) {
+    TFormTextParser parser(Text);
     while (!parser.TokenIsChar('='))
         parser.NextToken();
     std::u16string value;

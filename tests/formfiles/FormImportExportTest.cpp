@@ -61,13 +61,13 @@ protected:
                        const std::string& CodePage = "") {
         std::vector<std::string> files;
         for (const std::string& text : Texts) {
-            files.push_back(dir / ("form" + std::to_string(files.size()) + ".dfm"));
+            files.push_back(dir_ / ("form" + std::to_string(files.size()) + ".dfm"));
             WriteFile(files.back(), text);
         }
         ImportFormFiles(Doc, files, {CodePage, DefaultLists()});
         return Outline(Doc);
     }
-    TempDir dir;
+    TempDir dir_;
 };
 
 TEST_F(FormImportTest, EveryNewStringBecomesATopLevelKey) {
@@ -112,7 +112,7 @@ TEST_F(FormImportTest, AnImportOfManyFilesIsOneStep) {
     doc.AddDefaultLanguages();
     test::UndoHistory history(doc);
     Import(doc, {"object F: TF\n A = 'One'\nend", "object G: TG\n B = 'Two'\nend"}, "932");
-    ASSERT_EQ(history.steps.size(), 1u);
+    ASSERT_EQ(history.Steps.size(), 1u);
     history.Undo();
     EXPECT_EQ(Outline(doc), "");
     EXPECT_EQ(doc.Tree().BandCount(), 4);
@@ -131,17 +131,17 @@ TEST_F(FormImportTest, ABandWithoutSequencesGetsOne) {
 
 TEST_F(FormImportTest, AFailingFileNamesItselfAndKeepsWhatCameBefore) {
     TLexDocument doc;
-    const std::string good = dir / "good.dfm", bad = dir / "bad.dfm";
+    const std::string good = dir_ / "good.dfm", bad = dir_ / "bad.dfm";
     WriteFile(good, "object F: TF\n A = 'kept'\nend");
     WriteFile(bad, "object F: TF\n\n A = 'open\nend");
     try {
-        ImportFormFiles(doc, {good, bad, dir / "never.dfm"}, {"", DefaultLists()});
+        ImportFormFiles(doc, {good, bad, dir_ / "never.dfm"}, {"", DefaultLists()});
         ADD_FAILURE();
     } catch (const EParserError& e) {
         EXPECT_EQ(e.what(), "Form file \"" + bad + "\": Invalid string constant on line 3");
     }
     EXPECT_EQ(Outline(doc), "kept");
-    EXPECT_THROW(ImportFormFiles(doc, {dir / "missing.dfm"}, {"", DefaultLists()}), EFOpenError);
+    EXPECT_THROW(ImportFormFiles(doc, {dir_ / "missing.dfm"}, {"", DefaultLists()}), EFOpenError);
 }
 
 TEST(QuoteFormString, TheTokenizerReadsBackTheSameKey) {
@@ -161,9 +161,9 @@ TEST(QuoteFormString, TheTokenizerReadsBackTheSameKey) {
 class FormExportTest : public DocumentTest {
 protected:
     FormExportTest() {
-        band = doc.AddLanguage("1252");
-        doc.AddSequenceColumn(band, "1");
-        Load(doc, StandardFields,
+        band_ = doc_.AddLanguage("1252");
+        doc_.AddSequenceColumn(band_, "1");
+        Load(doc_, StandardFields,
              {{"KMain", "1252", "0", "Main", ""},
               {"KTwo", "1252", "1", "two more", ""},
               {"K'q", "1252", "0", "one", ""},
@@ -171,18 +171,18 @@ protected:
               {"KMemo", "1252", "0", "memo line", ""},
               {"KSame", "1252", "0", "Tahoma", ""},
               {"KEmpty", "", "", "", ""}});
-        band = doc.Tree().Band(1);
+        band_ = doc_.Tree().Band(1);
     }
     std::string Export(std::string_view Text, int* Replaced = nullptr) {
         int replaced = 0;
         std::string edited =
-            TFormKeyExport(doc, *band, DefaultLists()).ExportKeysToFormText(Text, replaced);
+            TFormKeyExport(doc_, *band_, DefaultLists()).ExportKeysToFormText(Text, replaced);
         if (Replaced) *Replaced = replaced;
         return edited;
     }
-    TLexDocument doc;
-    TLexBand* band = nullptr;
-    TempDir dir;
+    TLexDocument doc_;
+    TLexBand* band_ = nullptr;
+    TempDir dir_;
 };
 
 TEST_F(FormExportTest, ValuesBecomeKeysAndTheLayoutStays) {
@@ -232,28 +232,29 @@ TEST_F(FormExportTest, NeighboursOnOneLineStaySeparate) {
 }
 
 TEST_F(FormExportTest, FilesAreRewrittenAsTextOnlyWhenTheyChange) {
-    const std::string text = dir / "text.dfm", binary = dir / "binary.dfm",
-                      untouched = dir / "untouched.dfm";
+    const std::string text = dir_ / "text.dfm", binary = dir_ / "binary.dfm",
+                      untouched = dir_ / "untouched.dfm";
     WriteFile(text, MainForm);
     WriteFile(untouched, "object A: TB\n X = 'nothing'\nend\n");
     std::filesystem::copy_file(std::string(LEX_TEST_DATA) + "/forms/binary_resource.dfm", binary);
     const ino_t untouchedInode = Inode(untouched);
-    EXPECT_EQ(ExportKeysToFormFiles(doc, *band, {text, binary, untouched}, DefaultLists()), 6);
+    EXPECT_EQ(ExportKeysToFormFiles(doc_, *band_, {text, binary, untouched}, DefaultLists()), 6);
     EXPECT_EQ(ReadFileBytes(text), Export(MainForm));
     EXPECT_EQ(ReadFileBytes(binary).substr(0, 20), "object Form1: TForm1");
     EXPECT_EQ(Inode(untouched), untouchedInode);
 }
 
 TEST_F(FormExportTest, AnOutputFolderGetsEveryFormAndTheOriginalsStay) {
-    std::filesystem::create_directory(dir / "forms");
-    const std::string text = dir / "forms/text.dfm", binary = dir / "forms/binary.dfm",
-                      untouched = dir / "forms/untouched.dfm", out = dir / "out/new";
+    std::filesystem::create_directory(dir_ / "forms");
+    const std::string text = dir_ / "forms/text.dfm", binary = dir_ / "forms/binary.dfm",
+                      untouched = dir_ / "forms/untouched.dfm", out = dir_ / "out/new";
     const std::string untouchedText = "object A: TB\n X = 'nothing'\nend\n";
     WriteFile(text, MainForm);
     WriteFile(untouched, untouchedText);
     std::filesystem::copy_file(std::string(LEX_TEST_DATA) + "/forms/binary_resource.dfm", binary);
     const std::string binaryData = ReadFileBytes(binary);
-    EXPECT_EQ(ExportKeysToFormFiles(doc, *band, {text, binary, untouched}, DefaultLists(), out), 6);
+    EXPECT_EQ(ExportKeysToFormFiles(doc_, *band_, {text, binary, untouched}, DefaultLists(), out),
+              6);
     EXPECT_EQ(ReadFileBytes(out + "/text.dfm"), Export(MainForm));
     EXPECT_EQ(ReadFileBytes(out + "/binary.dfm"), Export(FormDataToText(binaryData)));
     EXPECT_EQ(ReadFileBytes(out + "/untouched.dfm"), untouchedText);
@@ -262,44 +263,44 @@ TEST_F(FormExportTest, AnOutputFolderGetsEveryFormAndTheOriginalsStay) {
 
     // The files' own folder is an export in place.
     const ino_t untouchedInode = Inode(untouched);
-    ExportKeysToFormFiles(doc, *band, {text, untouched}, DefaultLists(), dir / "forms/.");
+    ExportKeysToFormFiles(doc_, *band_, {text, untouched}, DefaultLists(), dir_ / "forms/.");
     EXPECT_EQ(ReadFileBytes(text), Export(MainForm));
     EXPECT_EQ(Inode(untouched), untouchedInode);
 
     // Two forms of one name would overwrite each other: nothing is written.
-    WriteFile(dir / "text.dfm", MainForm);
+    WriteFile(dir_ / "text.dfm", MainForm);
     try {
-        ExportKeysToFormFiles(doc, *band, {binary, text, dir / "text.dfm"}, DefaultLists(),
-                              dir / "other");
+        ExportKeysToFormFiles(doc_, *band_, {binary, text, dir_ / "text.dfm"}, DefaultLists(),
+                              dir_ / "other");
         ADD_FAILURE();
     } catch (const EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()), "Form files \"" + text + "\" and \"" +
-                                             std::string(dir / "text.dfm") +
+                                             std::string(dir_ / "text.dfm") +
                                              "\" would both be written to \"" +
-                                             std::string(dir / "other/text.dfm") + "\"");
+                                             std::string(dir_ / "other/text.dfm") + "\"");
     }
-    EXPECT_FALSE(std::filesystem::exists(dir / "other"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "other"));
 
     // A folder that cannot be made is named.
     try {
-        ExportKeysToFormFiles(doc, *band, {text}, DefaultLists(), dir / "forms/text.dfm/sub");
+        ExportKeysToFormFiles(doc_, *band_, {text}, DefaultLists(), dir_ / "forms/text.dfm/sub");
         ADD_FAILURE();
     } catch (const EFCreateError& e) {
         EXPECT_TRUE(std::string(e.what()).starts_with("Cannot create folder \"" +
-                                                      std::string(dir / "forms/text.dfm/sub")))
+                                                      std::string(dir_ / "forms/text.dfm/sub")))
             << e.what();
     }
 }
 
 TEST_F(FormExportTest, AFailingFileStaysAsItWasAndEarlierOnesStayRewritten) {
-    const std::string first = dir / "first.dfm", bad = dir / "bad.dfm";
+    const std::string first = dir_ / "first.dfm", bad = dir_ / "bad.dfm";
     const std::string badText = "object A: TB\n X = 'Main'\n Y = 'open\nend";
     WriteFile(first, MainForm);
     WriteFile(bad, badText);
-    EXPECT_THROW(ExportKeysToFormFiles(doc, *band, {first, bad}, DefaultLists()), EParserError);
+    EXPECT_THROW(ExportKeysToFormFiles(doc_, *band_, {first, bad}, DefaultLists()), EParserError);
     EXPECT_EQ(ReadFileBytes(first), Export(MainForm));
     EXPECT_EQ(ReadFileBytes(bad), badText);
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"bad.dfm", "first.dfm"}));
+    EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"bad.dfm", "first.dfm"}));
 }
 
 } // namespace

@@ -102,20 +102,20 @@ TEST_F(FormDFM2LexTest, AddFileTakesSeveralFilesFromTheOpenDialog) {
     dialog.SetUpForImport();
     dialog.AddFiles({QString::fromStdString(dir / "MAIN.DFM")});
     QStringList filters;
-    WhenModal<QFileDialog>([&](QFileDialog& od) {
-        filters = od.nameFilters();
-        EXPECT_EQ(od.objectName(), QStringLiteral("OD"));
-        EXPECT_EQ(od.fileMode(), QFileDialog::ExistingFiles);
-        od.selectNameFilter(filters[1]);
-        od.setDirectory(QString::fromStdString(dir.path().string()));
+    WhenModal<QFileDialog>([&](QFileDialog& Od) {
+        filters = Od.nameFilters();
+        EXPECT_EQ(Od.objectName(), QStringLiteral("OD"));
+        EXPECT_EQ(Od.fileMode(), QFileDialog::ExistingFiles);
+        Od.selectNameFilter(filters[1]);
+        Od.setDirectory(QString::fromStdString(dir.Path().string()));
         // Typed once the folder is listed, as a user sees it: the dialog
         // takes the names it can find in the list.
-        const QListView* list = od.findChild<QListView*>(QStringLiteral("listView"));
+        const QListView* list = Od.findChild<QListView*>(QStringLiteral("listView"));
         for (int i = 0; i < 500 && list->model()->rowCount(list->rootIndex()) < 2; ++i)
             QTest::qWait(5);
-        od.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+        Od.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
             ->setText(QStringLiteral("\"Main.dfm\" \"Other.lfm\""));
-        static_cast<QDialog&>(od).accept();
+        static_cast<QDialog&>(Od).accept();
     });
     dialog.BitBtn1->click();
     EXPECT_EQ(filters, (QStringList{QStringLiteral("Borland Delphi DFM (*.dfm)"),

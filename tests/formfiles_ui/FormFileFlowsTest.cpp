@@ -38,7 +38,7 @@ const char* const Form = "object Form1: TForm1\n"
 class FormFileFlowsTest : public MainWindowTest {
 protected:
     FormFileFlowsTest() {
-        std::ofstream(formPath, std::ios::binary) << Form;
+        std::ofstream(formPath_, std::ios::binary) << Form;
         Start();
     }
 
@@ -59,20 +59,20 @@ protected:
 
     // Imports the form file as keys, or as values of CodePage.
     void Import(const char* CodePage = nullptr) {
-        test::WhenModal<TFormDFM2Lex>([this, CodePage](TFormDFM2Lex& dialog) {
-            dialog.AddFiles({QString::fromStdString(formPath)});
+        test::WhenModal<TFormDFM2Lex>([this, CodePage](TFormDFM2Lex& Dialog) {
+            Dialog.AddFiles({QString::fromStdString(formPath_)});
             if (CodePage) {
-                dialog.RadioButton_DisplayValue->click();
-                dialog.ComboBox_CodePage->setCurrentIndex(dialog.ComboBox_CodePage->findText(
+                Dialog.RadioButton_DisplayValue->click();
+                Dialog.ComboBox_CodePage->setCurrentIndex(Dialog.ComboBox_CodePage->findText(
                     QString::fromLatin1(CodePage) + u' ', Qt::MatchStartsWith));
             }
-            EXPECT_TRUE(dialog.BitBtn_OK->isEnabled());
-            dialog.BitBtn_OK->click();
+            EXPECT_TRUE(Dialog.BitBtn_OK->isEnabled());
+            Dialog.BitBtn_OK->click();
         });
-        window->Action_DFM2Lex->trigger();
+        window_->Action_DFM2Lex->trigger();
     }
 
-    const std::string formPath = dir / "Main.dfm";
+    const std::string formPath_ = dir_ / "Main.dfm";
 };
 
 TEST_F(FormFileFlowsTest, ImportAsKeysAddsTheNewStringsOnce) {
@@ -81,14 +81,14 @@ TEST_F(FormFileFlowsTest, ImportAsKeysAddsTheNewStringsOnce) {
     EXPECT_EQ(Nodes(), (std::vector<std::string>{"Main Form", "OK", "It's ok"}));
     EXPECT_EQ(Document().NodeCount(), 3);
     EXPECT_TRUE(Document().Modified());
-    EXPECT_EQ(window->Gauge_Load->value(), 100);
+    EXPECT_EQ(window_->Gauge_Load->value(), 100);
 
     // A second import of the same file finds everything there already.
     SetModified(Document(), false);
     Import();
     EXPECT_EQ(Nodes().size(), 3u);
     EXPECT_FALSE(Document().Modified());
-    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+    EXPECT_TRUE(boxes_.Shown.empty()) << boxes_.Shown.front();
 }
 
 // The round trip a user makes: the strings become values of a language the
@@ -106,57 +106,57 @@ TEST_F(FormFileFlowsTest, ValuesOfANewLanguageAndTheirKeysWrittenBack) {
     EXPECT_TRUE(Document().Modified());
 
     // Cancel leaves the file alone.
-    test::WhenModal<TFormDFM2Lex>([](TFormDFM2Lex& dialog) { dialog.BitBtn_Cancel->click(); });
-    window->Action_Lex2DFM->trigger();
-    EXPECT_EQ(ReadFileBytes(formPath), Form);
+    test::WhenModal<TFormDFM2Lex>([](TFormDFM2Lex& Dialog) { Dialog.BitBtn_Cancel->click(); });
+    window_->Action_Lex2DFM->trigger();
+    EXPECT_EQ(ReadFileBytes(formPath_), Form);
 
     // Into another folder first, which OK waits for once chosen; the form
     // stays as it was.
-    const std::string copy = dir / "translated/Main.dfm";
-    test::WhenModal<TFormDFM2Lex>([this](TFormDFM2Lex& dialog) {
-        dialog.AddFiles({QString::fromStdString(formPath)});
-        dialog.ComboBox_Lang->setCurrentIndex(dialog.ComboBox_Lang->count() - 1);
-        dialog.CheckBox_OutputDir->click();
-        EXPECT_TRUE(dialog.Edit_OutputDir->isEnabled());
-        EXPECT_FALSE(dialog.BitBtn_OK->isEnabled());
-        dialog.Edit_OutputDir->setText(QString::fromStdString(dir / "translated"));
-        EXPECT_TRUE(dialog.BitBtn_OK->isEnabled());
-        dialog.BitBtn_OK->click();
+    const std::string copy = dir_ / "translated/Main.dfm";
+    test::WhenModal<TFormDFM2Lex>([this](TFormDFM2Lex& Dialog) {
+        Dialog.AddFiles({QString::fromStdString(formPath_)});
+        Dialog.ComboBox_Lang->setCurrentIndex(Dialog.ComboBox_Lang->count() - 1);
+        Dialog.CheckBox_OutputDir->click();
+        EXPECT_TRUE(Dialog.Edit_OutputDir->isEnabled());
+        EXPECT_FALSE(Dialog.BitBtn_OK->isEnabled());
+        Dialog.Edit_OutputDir->setText(QString::fromStdString(dir_ / "translated"));
+        EXPECT_TRUE(Dialog.BitBtn_OK->isEnabled());
+        Dialog.BitBtn_OK->click();
     });
-    window->Action_Lex2DFM->trigger();
-    EXPECT_EQ(ReadFileBytes(formPath), Form);
+    window_->Action_Lex2DFM->trigger();
+    EXPECT_EQ(ReadFileBytes(formPath_), Form);
 
-    test::WhenModal<TFormDFM2Lex>([this](TFormDFM2Lex& dialog) {
-        EXPECT_TRUE(dialog.GroupBox_Target->isHidden());
-        dialog.AddFiles({QString::fromStdString(formPath)});
-        dialog.ComboBox_Lang->setCurrentIndex(dialog.ComboBox_Lang->count() - 1);
-        EXPECT_EQ(dialog.ComboBox_Lang->currentText(),
+    test::WhenModal<TFormDFM2Lex>([this](TFormDFM2Lex& Dialog) {
+        EXPECT_TRUE(Dialog.GroupBox_Target->isHidden());
+        Dialog.AddFiles({QString::fromStdString(formPath_)});
+        Dialog.ComboBox_Lang->setCurrentIndex(Dialog.ComboBox_Lang->count() - 1);
+        EXPECT_EQ(Dialog.ComboBox_Lang->currentText(),
                   QStringLiteral("1251       Cyrillic (Windows)"));
-        dialog.BitBtn_OK->click();
+        Dialog.BitBtn_OK->click();
     });
-    window->Action_Lex2DFM->trigger();
-    EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(formPath));
-    EXPECT_EQ(ReadFileBytes(formPath), "object Form1: TForm1\n"
-                                       "  Caption = 'LexKey1'\n"
-                                       "  Font.Name = 'Tahoma'\n"
-                                       "  object Button1: TButton\n"
-                                       "    Caption = 'LexKey2'\n"
-                                       "    Hint = 'LexKey3'\n"
-                                       "  end\n"
-                                       "  object Edit1: TEdit\n"
-                                       "    Text = 'typed'\n"
-                                       "  end\n"
-                                       "end\n");
-    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+    window_->Action_Lex2DFM->trigger();
+    EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(formPath_));
+    EXPECT_EQ(ReadFileBytes(formPath_), "object Form1: TForm1\n"
+                                        "  Caption = 'LexKey1'\n"
+                                        "  Font.Name = 'Tahoma'\n"
+                                        "  object Button1: TButton\n"
+                                        "    Caption = 'LexKey2'\n"
+                                        "    Hint = 'LexKey3'\n"
+                                        "  end\n"
+                                        "  object Edit1: TEdit\n"
+                                        "    Text = 'typed'\n"
+                                        "  end\n"
+                                        "end\n");
+    EXPECT_TRUE(boxes_.Shown.empty()) << boxes_.Shown.front();
 }
 
 // The flows leave failures to the main window, which shows them and goes on.
 TEST_F(FormFileFlowsTest, AFileThatCannotBeReadIsReported) {
-    std::filesystem::remove(formPath);
+    std::filesystem::remove(formPath_);
     Import();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_NE(boxes.shown[0].find("Cannot open file"), std::string::npos) << boxes.shown[0];
-    EXPECT_NE(boxes.shown[0].find(formPath), std::string::npos) << boxes.shown[0];
+    ASSERT_EQ(boxes_.Shown.size(), 1u);
+    EXPECT_NE(boxes_.Shown[0].find("Cannot open file"), std::string::npos) << boxes_.Shown[0];
+    EXPECT_NE(boxes_.Shown[0].find(formPath_), std::string::npos) << boxes_.Shown[0];
     EXPECT_TRUE(Nodes().empty());
 }
 

@@ -12,23 +12,23 @@ using test::StandardFields;
 class GrabTest : public test::DocumentTest {
 protected:
     GrabTest() {
-        doc.AddLanguage("1252");
-        Load(doc, StandardFields,
+        doc_.AddLanguage("1252");
+        Load(doc_, StandardFields,
              {{"File", "1252", "0", "Datei", ""},
               {"Open", "1252", "0", "", "File"},
               {"Save", "1252", "0", "Speichern", "File"},
               {"Exit", "1252", "0", "", ""}});
-        SetModified(doc, false);
+        SetModified(doc_, false);
     }
     TGrabCounts ByKey(std::vector<TLexRecord> Records) {
         TRecordListLexReader source(StandardFields, std::move(Records));
-        return GrabByKey(doc, source);
+        return GrabByKey(doc_, source);
     }
     TGrabCounts ByValue(std::vector<TLexRecord> Records) {
         TRecordListLexReader source(StandardFields, std::move(Records));
-        return GrabByDisplayValue(doc, source, *doc.Tree().Band(1));
+        return GrabByDisplayValue(doc_, source, *doc_.Tree().Band(1));
     }
-    TLexDocument doc;
+    TLexDocument doc_;
 };
 
 TEST_F(GrabTest, ByKeyFillsOnlyEmptyCellsOfKnownKeys) {
@@ -41,12 +41,12 @@ TEST_F(GrabTest, ByKeyFillsOnlyEmptyCellsOfKnownKeys) {
                                       {"File", "950", "2", "G", ""},
                                       {"File", "950", "1", "H", ""}});
     EXPECT_EQ(counts.Changed, 5);
-    EXPECT_EQ(Outline(doc), "File[1252/0=Datei 950/1=H 950/01=F 950/2=G](Open[1252/0=Offnen] "
-                            "Save[1252/0=Speichern]) Exit[950/01=B]");
-    EXPECT_TRUE(doc.Modified());
-    ASSERT_EQ(doc.Tree().BandCount(), 3); // no band for the empty 936 value
+    EXPECT_EQ(Outline(doc_), "File[1252/0=Datei 950/1=H 950/01=F 950/2=G](Open[1252/0=Offnen] "
+                             "Save[1252/0=Speichern]) Exit[950/01=B]");
+    EXPECT_TRUE(doc_.Modified());
+    ASSERT_EQ(doc_.Tree().BandCount(), 3); // no band for the empty 936 value
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(doc.Tree().Band(2)->Column(i)->Width, 66);
+        EXPECT_EQ(doc_.Tree().Band(2)->Column(i)->Width, 66);
 }
 
 TEST_F(GrabTest, ByKeyHeedsCaseOnlyWhenAsked) {
@@ -66,34 +66,34 @@ TEST_F(GrabTest, ByValueTakesKeysAndKeepsThemUnique) {
                                         {"&Save", "1252", "0", "Speichern", ""}});
     EXPECT_EQ(counts.Changed, 2);
     EXPECT_EQ(counts.KeyConflicts, 1);
-    EXPECT_EQ(Outline(doc), "&File[1252/0=Datei](Open &Save[1252/0=Speichern]) Exit");
-    EXPECT_EQ(doc.FindNodeByKey("Open")->Data->ParentKey, "&File");
-    EXPECT_TRUE(doc.Modified());
+    EXPECT_EQ(Outline(doc_), "&File[1252/0=Datei](Open &Save[1252/0=Speichern]) Exit");
+    EXPECT_EQ(doc_.FindNodeByKey("Open")->Data->ParentKey, "&File");
+    EXPECT_TRUE(doc_.Modified());
 }
 
 TEST_F(GrabTest, AGrabIsOneStepThatUndoesWhole) {
-    const std::string before = Outline(doc);
-    test::UndoHistory history(doc);
+    const std::string before = Outline(doc_);
+    test::UndoHistory history(doc_);
     ByValue({{"&File", "1252", "0", "datei", ""}, {"&Save", "1252", "0", "Speichern", ""}});
     ByKey({{"Open", "1252", "0", "Offnen", ""}, {"Exit", "950", "01", "B", ""}});
-    ASSERT_EQ(history.steps.size(), 2u);
-    EXPECT_EQ(history.steps[1]->Name(), "Grab Data From Dictionary");
-    const std::string after = Outline(doc);
+    ASSERT_EQ(history.Steps.size(), 2u);
+    EXPECT_EQ(history.Steps[1]->Name(), "Grab Data From Dictionary");
+    const std::string after = Outline(doc_);
     history.Undo();
     history.Undo();
-    EXPECT_EQ(Outline(doc), before);
-    EXPECT_EQ(doc.FindNodeByKey("Open")->Data->ParentKey, "File");
-    EXPECT_EQ(doc.Tree().BandCount(), 2);
+    EXPECT_EQ(Outline(doc_), before);
+    EXPECT_EQ(doc_.FindNodeByKey("Open")->Data->ParentKey, "File");
+    EXPECT_EQ(doc_.Tree().BandCount(), 2);
     history.Redo();
     history.Redo();
-    EXPECT_EQ(Outline(doc), after);
+    EXPECT_EQ(Outline(doc_), after);
 }
 
 TEST_F(GrabTest, ASourceWithoutKeysIsRefused) {
     TRecordListLexReader source({"CodePage", "DisplayValue"}, {{"1252", "x"}});
-    EXPECT_THROW(GrabByKey(doc, source), EAbort);
-    EXPECT_EQ(shown, std::vector<std::string>{"Error|Field \"LexKey\" not found!"});
-    EXPECT_FALSE(doc.Modified());
+    EXPECT_THROW(GrabByKey(doc_, source), EAbort);
+    EXPECT_EQ(shown_, std::vector<std::string>{"Error|Field \"LexKey\" not found!"});
+    EXPECT_FALSE(doc_.Modified());
 }
 
 } // namespace

@@ -24,8 +24,8 @@ namespace {
 class GrabDataTest : public MainWindowTest {
 protected:
     // The options name the database, relative to their own folder.
-    GrabDataTest() : MainWindowTest("[DataBase]\nDatabase=lex.db\n"), db(dir / "lex.db") {
-        db.Exec(QString::fromLatin1(PortableSchemaScript.data(), PortableSchemaScript.size()));
+    GrabDataTest() : MainWindowTest("[DataBase]\nDatabase=lex.db\n"), db_(dir_ / "lex.db") {
+        db_.Exec(QString::fromLatin1(PortableSchemaScript.data(), PortableSchemaScript.size()));
         Start();
     }
 
@@ -43,44 +43,44 @@ protected:
         return Document().Tree().Value(Document().FindNodeByKey(Key), Column(CodePage));
     }
 
-    SQLiteFile db;
+    SQLiteFile db_;
 };
 
 TEST_F(GrabDataTest, TheDialogOffersOkOnlyForASourceAndAComparison) {
-    WhenModal<TFormGrabData>([](TFormGrabData& dialog) {
-        EXPECT_TRUE(dialog.RadioButton_File->isChecked());
-        EXPECT_TRUE(dialog.RadioButton_LexKey->isChecked());
-        EXPECT_FALSE(dialog.Edit_Table->isEnabled());
-        EXPECT_FALSE(dialog.SpeedButton_Table->isEnabled());
-        EXPECT_FALSE(dialog.ComboBox_CodePage->isEnabled());
-        EXPECT_FALSE(dialog.BitBtn_OK->isEnabled());
+    WhenModal<TFormGrabData>([](TFormGrabData& Dialog) {
+        EXPECT_TRUE(Dialog.RadioButton_File->isChecked());
+        EXPECT_TRUE(Dialog.RadioButton_LexKey->isChecked());
+        EXPECT_FALSE(Dialog.Edit_Table->isEnabled());
+        EXPECT_FALSE(Dialog.SpeedButton_Table->isEnabled());
+        EXPECT_FALSE(Dialog.ComboBox_CodePage->isEnabled());
+        EXPECT_FALSE(Dialog.BitBtn_OK->isEnabled());
         // The start-up editor's three languages, none chosen.
-        EXPECT_EQ(dialog.ComboBox_CodePage->count(), 3);
-        EXPECT_EQ(dialog.ComboBox_CodePage->currentIndex(), -1);
+        EXPECT_EQ(Dialog.ComboBox_CodePage->count(), 3);
+        EXPECT_EQ(Dialog.ComboBox_CodePage->currentIndex(), -1);
 
-        dialog.Edit_File->setText(QStringLiteral("other.lxc"));
-        EXPECT_TRUE(dialog.BitBtn_OK->isEnabled());
-        dialog.RadioButton_DisplayValue->click();
-        EXPECT_TRUE(dialog.ComboBox_CodePage->isEnabled());
-        EXPECT_FALSE(dialog.BitBtn_OK->isEnabled());
-        dialog.ComboBox_CodePage->setCurrentIndex(2);
-        EXPECT_TRUE(dialog.BitBtn_OK->isEnabled());
-        dialog.RadioButton_Table->click();
-        EXPECT_FALSE(dialog.Edit_File->isEnabled());
-        EXPECT_TRUE(dialog.Edit_Table->isEnabled());
-        EXPECT_FALSE(dialog.BitBtn_OK->isEnabled());
-        dialog.Edit_Table->setText(QStringLiteral("FORMLEX"));
-        EXPECT_TRUE(dialog.BitBtn_OK->isEnabled());
-        dialog.BitBtn_Cancel->click();
+        Dialog.Edit_File->setText(QStringLiteral("other.lxc"));
+        EXPECT_TRUE(Dialog.BitBtn_OK->isEnabled());
+        Dialog.RadioButton_DisplayValue->click();
+        EXPECT_TRUE(Dialog.ComboBox_CodePage->isEnabled());
+        EXPECT_FALSE(Dialog.BitBtn_OK->isEnabled());
+        Dialog.ComboBox_CodePage->setCurrentIndex(2);
+        EXPECT_TRUE(Dialog.BitBtn_OK->isEnabled());
+        Dialog.RadioButton_Table->click();
+        EXPECT_FALSE(Dialog.Edit_File->isEnabled());
+        EXPECT_TRUE(Dialog.Edit_Table->isEnabled());
+        EXPECT_FALSE(Dialog.BitBtn_OK->isEnabled());
+        Dialog.Edit_Table->setText(QStringLiteral("FORMLEX"));
+        EXPECT_TRUE(Dialog.BitBtn_OK->isEnabled());
+        Dialog.BitBtn_Cancel->click();
     });
-    window->Action_GrabData->trigger();
+    window_->Action_GrabData->trigger();
     EXPECT_FALSE(Document().Modified());
 }
 
 // Empty cells are filled, full ones kept, and a missing language added.
 TEST_F(GrabDataTest, ByKeyFromALexiconFile) {
     ASSERT_TRUE(ForcedCodePage);
-    const std::string source = dir / "source.lxc";
+    const std::string source = dir_ / "source.lxc";
     std::ofstream(source) << "\"LexKey\",\"CodePage\",\"SeqNo\",\"DisplayValue\",\"CatalogID\",\r\n"
                              "\"Open\",\"1252\",\"0\",\"Oeffnen\",,\r\n"
                              "\"Open\",\"1250\",\"0\",\"Otevrit\",,\r\n"
@@ -91,54 +91,54 @@ TEST_F(GrabDataTest, ByKeyFromALexiconFile) {
     SetModified(Document(), false);
     const int bands = Document().Tree().BandCount();
 
-    WhenModal<TFormGrabData>([&](TFormGrabData& dialog) {
-        dialog.Edit_File->setText(QString::fromStdString(source));
-        dialog.BitBtn_OK->click();
+    WhenModal<TFormGrabData>([&](TFormGrabData& Dialog) {
+        Dialog.Edit_File->setText(QString::fromStdString(source));
+        Dialog.BitBtn_OK->click();
     });
-    window->Action_GrabData->trigger();
+    window_->Action_GrabData->trigger();
     EXPECT_EQ(Value("Open", "1252"), "Already");
     EXPECT_EQ(Value("Save", "1252"), "Speichern");
     EXPECT_EQ(Document().Tree().BandCount(), bands + 1);
     EXPECT_EQ(Value("Open", "1250"), "Otevrit");
     EXPECT_EQ(Document().FindNodeByKey("Elsewhere"), nullptr);
     EXPECT_TRUE(Document().Modified());
-    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+    EXPECT_TRUE(boxes_.Shown.empty()) << boxes_.Shown.front();
 }
 
 // The table chosen through the table dialog; a key another node has is
 // passed over, and the user told so.
 TEST_F(GrabDataTest, ByDisplayValueFromATable) {
-    db.Exec(QStringLiteral("insert into FORMLEX values ('&File', 1252, 0, 'File', ''), "
-                           "('Taken', 1252, 0, 'Other', ''), ('&Edit', 1250, 0, 'Edit', '')"));
+    db_.Exec(QStringLiteral("insert into FORMLEX values ('&File', 1252, 0, 'File', ''), "
+                            "('Taken', 1252, 0, 'Other', ''), ('&Edit', 1250, 0, 'Edit', '')"));
     AddNode("LexKey1", "1252", "File");
     AddNode("LexKey2", "1252", "Other");
     AddNode("Taken", "1252", "Something");
     AddNode("LexKey3", "1252", "Edit");
 
-    WhenModal<TFormGrabData>([](TFormGrabData& dialog) {
-        dialog.RadioButton_Table->click();
-        WhenModal<TFormOpenDB>([](TFormOpenDB& tables) {
-            tables.CheckListBox_Tables->findItems(QStringLiteral("FORMLEX"), Qt::MatchExactly)
+    WhenModal<TFormGrabData>([](TFormGrabData& Dialog) {
+        Dialog.RadioButton_Table->click();
+        WhenModal<TFormOpenDB>([](TFormOpenDB& Tables) {
+            Tables.CheckListBox_Tables->findItems(QStringLiteral("FORMLEX"), Qt::MatchExactly)
                 .front()
                 ->setCheckState(Qt::Checked);
-            tables.BitBtn_OK->click();
+            Tables.BitBtn_OK->click();
         });
-        dialog.SpeedButton_Table->click();
-        EXPECT_EQ(dialog.Edit_Table->text(), QStringLiteral("FORMLEX"));
-        dialog.RadioButton_DisplayValue->click();
-        dialog.ComboBox_CodePage->setCurrentIndex(
-            dialog.ComboBox_CodePage->findText(QStringLiteral("1252 "), Qt::MatchStartsWith));
-        dialog.BitBtn_OK->click();
+        Dialog.SpeedButton_Table->click();
+        EXPECT_EQ(Dialog.Edit_Table->text(), QStringLiteral("FORMLEX"));
+        Dialog.RadioButton_DisplayValue->click();
+        Dialog.ComboBox_CodePage->setCurrentIndex(
+            Dialog.ComboBox_CodePage->findText(QStringLiteral("1252 "), Qt::MatchStartsWith));
+        Dialog.BitBtn_OK->click();
     });
-    window->Action_GrabData->trigger();
+    window_->Action_GrabData->trigger();
     EXPECT_NE(Document().FindNodeByKey("&File"), nullptr);
     EXPECT_EQ(Document().FindNodeByKey("LexKey1"), nullptr);
     EXPECT_NE(Document().FindNodeByKey("LexKey2"), nullptr);
     EXPECT_NE(Document().FindNodeByKey("LexKey3"), nullptr); // another language's value
-    EXPECT_EQ(boxes.shown,
+    EXPECT_EQ(boxes_.Shown,
               std::vector<std::string>{
                   "Warning|Keys passed over because other nodes already have them: 1"});
-    EXPECT_FALSE(TEditorDataSets::Of(*window->ActiveEditor()).CDS_Import.Active());
+    EXPECT_FALSE(TEditorDataSets::Of(*window_->ActiveEditor()).CDS_Import.Active());
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(LexInterchangeTest, ALanguageComesBackByteForByteThroughEveryFormat) {
             EXPECT_EQ(Saved(original), whole);
         }
     }
-    EXPECT_TRUE(shown.empty()) << shown.front();
+    EXPECT_TRUE(shown_.empty()) << shown_.front();
 }
 
 TEST_F(LexInterchangeTest, AnImportAddsKeysAsksBeforeOverwritingAndReportsWhatDoesNotFit) {
@@ -94,7 +94,7 @@ TEST_F(LexInterchangeTest, AnImportAddsKeysAsksBeforeOverwritingAndReportsWhatDo
     unit(u"New", {u"Nouveau \u4e00"}, u"&File", 11); // 1252 cannot hold it
     unit(u"Save", {u"Enregistrer"}, u"&File", 13);   // a new key under its parent
     unit(u"Later", {}, u"Save", 15);                 // a new key without a value
-    overwrites = {TOverwriteAnswer::Keep, TOverwriteAnswer::Overwrite};
+    overwrites_ = {TOverwriteAnswer::Keep, TOverwriteAnswer::Overwrite};
 
     const std::vector<TImportProblem> problems =
         ImportCatalog(doc, catalog, "1252", "0", Answerer(doc));
@@ -104,7 +104,7 @@ TEST_F(LexInterchangeTest, AnImportAddsKeysAsksBeforeOverwritingAndReportsWhatDo
     EXPECT_EQ(problems[0].Line, 11);
     EXPECT_THAT(problems[0].Message, HasSubstr("U+4E00"));
     EXPECT_EQ(DescribeProblem("f.po", problems[0]).substr(0, 13), "f.po:11: \"New");
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown_.size(), 2u);
     EXPECT_EQ(Outline(doc), "&File[1252/0=&Datei 936/0=" + GbFile +
                                 "](Close[1252/0=Schlie\xDF"
                                 "en] Ctl[1252/0=a\r\nb\x01\"q\" <&>] "

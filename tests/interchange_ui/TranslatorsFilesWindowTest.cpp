@@ -25,14 +25,14 @@ namespace {
 // code page and sequence (typed, for an import's new sequence).
 void PlayLanguageDialog(const std::string& CodePage, const QString& SeqNo,
                         std::string* Proposed = nullptr) {
-    WhenModal<TFormTranslationLanguage>([=](TFormTranslationLanguage& dialog) {
-        if (Proposed) *Proposed = dialog.CodePage();
-        dialog.SelectCodePage(CodePage);
-        if (dialog.ComboBox_Sequence->isEditable())
-            dialog.ComboBox_Sequence->setEditText(SeqNo);
+    WhenModal<TFormTranslationLanguage>([=](TFormTranslationLanguage& Dialog) {
+        if (Proposed) *Proposed = Dialog.CodePage();
+        Dialog.SelectCodePage(CodePage);
+        if (Dialog.ComboBox_Sequence->isEditable())
+            Dialog.ComboBox_Sequence->setEditText(SeqNo);
         else
-            dialog.ComboBox_Sequence->setCurrentText(SeqNo);
-        dialog.accept();
+            Dialog.ComboBox_Sequence->setCurrentText(SeqNo);
+        Dialog.accept();
     });
 }
 
@@ -43,7 +43,7 @@ protected:
     // "File" with "&Open" and "Save" under it, in French (1252) and in a
     // second language (936) whose values are plain ASCII.
     TFormLexEditor& OpenSample() {
-        const std::string path = dir / "sample.lxc";
+        const std::string path = dir_ / "sample.lxc";
         std::ofstream out(path, std::ios::binary);
         out << "\"LexKey\",\"CodePage\",\"SeqNo\",\"DisplayValue\",\"CatalogID\",\r\n"
                "\"File\",\"1252\",\"0\",\"Fichier\",,\r\n"
@@ -53,15 +53,15 @@ protected:
                "\"Save\",\"1252\",\"0\",\"Enregistrer\",\"File\",\r\n"
                "\"Save\",\"936\",\"0\",\"BaoCun\",\"File\",\r\n";
         out.close();
-        window->OpenLexiconFile(path);
+        window_->OpenLexiconFile(path);
         Settle();
-        window->ApplicationEvents1Idle();
-        return *window->ActiveEditor();
+        window_->ApplicationEvents1Idle();
+        return *window_->ActiveEditor();
     }
 
     std::string Value(const std::string& Key, const std::string& CodePage,
                       const std::string& SeqNo) {
-        TLexDocument& doc = window->ActiveEditor()->Document();
+        TLexDocument& doc = window_->ActiveEditor()->Document();
         const TTreeNode* node = doc.FindNodeByKey(Key);
         if (!node) return "(no key)";
         return std::string(doc.Tree().Value(node, LanguageColumn(doc, CodePage, SeqNo).Index()));
@@ -75,10 +75,10 @@ TEST_F(TranslatorsFilesWindowTest, ALanguageGoesOutAndComesBackIntoAnotherSequen
     for (const char* name : {"out.po", "out.ts", "out.xlf"}) {
         SCOPED_TRACE(name);
         TFormLexEditor& editor = OpenSample();
-        const std::string file = dir / name;
+        const std::string file = dir_ / name;
         PlayExportDialog(file);
         PlayLanguageDialog("1252", QStringLiteral("0"));
-        window->Action_Export->trigger();
+        window_->Action_Export->trigger();
         const std::string written = ReadFileBytes(file);
         EXPECT_NE(written.find("Enregistrer"), std::string::npos) << written;
         EXPECT_EQ(written.find("BaoCun"), std::string::npos) << written;
@@ -88,18 +88,18 @@ TEST_F(TranslatorsFilesWindowTest, ALanguageGoesOutAndComesBackIntoAnotherSequen
         std::string proposed;
         PlayOpenDialog(file, &types);
         PlayLanguageDialog("1252", QStringLiteral("1"), &proposed);
-        window->Action_Import->trigger();
+        window_->Action_Import->trigger();
         EXPECT_TRUE(types.contains(QStringLiteral("gettext PO (*.po *.pot)")))
             << types.join(u',').toStdString();
         EXPECT_EQ(proposed, "1252");
         for (const char* key : {"File", "&Open", "Save"})
             EXPECT_EQ(Value(key, "1252", "1"), Value(key, "1252", "0")) << key;
-        EXPECT_EQ(window->ActiveEditor()->Document().FindNodeByKey("Save")->Parent(),
-                  window->ActiveEditor()->Document().FindNodeByKey("File"));
+        EXPECT_EQ(window_->ActiveEditor()->Document().FindNodeByKey("Save")->Parent(),
+                  window_->ActiveEditor()->Document().FindNodeByKey("File"));
         EXPECT_TRUE(editor.Document().Modified());
-        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+        EXPECT_TRUE(boxes_.Shown.empty()) << boxes_.Shown.front();
         SetModified(editor.Document(), false);
-        window->SubWindowOf(editor)->close();
+        window_->SubWindowOf(editor)->close();
         Settle();
     }
 }
@@ -116,52 +116,52 @@ TEST_F(TranslatorsFilesWindowTest, AnExportAsksBeforeReplacingAFileAndKeepsOneCh
     for (const Then then : {Then::Decline, Then::Agree, Then::ChangedMeanwhile}) {
         SCOPED_TRACE(static_cast<int>(then));
         OpenSample();
-        const std::string file = dir / "theirs.po";
+        const std::string file = dir_ / "theirs.po";
         WriteFileAtomically(file, [](OutputStream& Out) { Out.Write("theirs"); });
-        boxes.shown.clear();
-        boxes.answers = {then == Then::Decline ? IDNO : IDYES};
+        boxes_.Shown.clear();
+        boxes_.Answers = {then == Then::Decline ? IDNO : IDYES};
         bool stayedOpen = false;
-        WhenModal<TFormExport>([&](TFormExport& dialog) {
-            dialog.Edit_FileName->setText(QString::fromStdString(file));
-            dialog.accept();
-            stayedOpen = dialog.isVisible();
-            if (stayedOpen) dialog.reject();
+        WhenModal<TFormExport>([&](TFormExport& Dialog) {
+            Dialog.Edit_FileName->setText(QString::fromStdString(file));
+            Dialog.accept();
+            stayedOpen = Dialog.isVisible();
+            if (stayedOpen) Dialog.reject();
         });
         if (then != Then::Decline)
-            WhenModal<TFormTranslationLanguage>([&](TFormTranslationLanguage& dialog) {
+            WhenModal<TFormTranslationLanguage>([&](TFormTranslationLanguage& Dialog) {
                 if (then == Then::ChangedMeanwhile)
                     WriteFileAtomically(file,
                                         [](OutputStream& Out) { Out.Write("theirs, later"); });
-                dialog.accept();
+                Dialog.accept();
             });
-        window->Action_Export->trigger();
+        window_->Action_Export->trigger();
         Settle();
 
-        ASSERT_GE(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0], "Confirm|File \"" + file + "\" already exists. Replace it?");
+        ASSERT_GE(boxes_.Shown.size(), 1u);
+        EXPECT_EQ(boxes_.Shown[0], "Confirm|File \"" + file + "\" already exists. Replace it?");
         EXPECT_EQ(stayedOpen, then == Then::Decline);
         const std::string onDisk = ReadFileBytes(file);
         switch (then) {
         case Then::Decline:
             EXPECT_EQ(onDisk, "theirs");
-            EXPECT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes_.Shown.size(), 1u);
             break;
         case Then::Agree:
             EXPECT_NE(onDisk.find("Enregistrer"), std::string::npos) << onDisk;
-            EXPECT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes_.Shown.size(), 1u);
             break;
         case Then::ChangedMeanwhile:
             EXPECT_EQ(onDisk, "theirs, later");
-            ASSERT_EQ(boxes.shown.size(), 2u);
-            EXPECT_NE(boxes.shown[1].find("was changed by another program"), std::string::npos)
-                << boxes.shown[1];
+            ASSERT_EQ(boxes_.Shown.size(), 2u);
+            EXPECT_NE(boxes_.Shown[1].find("was changed by another program"), std::string::npos)
+                << boxes_.Shown[1];
             break;
         }
     }
 }
 
 TEST_F(TranslatorsFilesWindowTest, ImportAsksBeforeOverwritingAndReportsWhatItLeftOut) {
-    const std::string file = dir / "in.po";
+    const std::string file = dir_ / "in.po";
     std::ofstream(file, std::ios::binary) << "msgid \"\"\n"
                                              "msgstr \"\"\n"
                                              "\"Language: zh_TW\\n\"\n"
@@ -179,33 +179,33 @@ TEST_F(TranslatorsFilesWindowTest, ImportAsksBeforeOverwritingAndReportsWhatItLe
                                              "msgid \"New\"\n"
                                              "msgstr \"Nouveau\"\n";
     const struct {
-        int answer;
-        const char* open;
+        int Answer;
+        const char* Open;
     } cases[] = {{IDYES, "Ouvrir..."}, {IDNO, "Ouvrir"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.open);
+        SCOPED_TRACE(c.Open);
         TFormLexEditor& editor = OpenSample();
-        boxes.shown.clear();
-        boxes.answers = {c.answer};
+        boxes_.Shown.clear();
+        boxes_.Answers = {c.Answer};
         std::string proposed;
         PlayOpenDialog(file);
         PlayLanguageDialog("1252", QStringLiteral("0"), &proposed);
-        window->Action_Import->trigger();
+        window_->Action_Import->trigger();
         EXPECT_EQ(proposed, "950");
-        ASSERT_EQ(boxes.shown.size(), 2u);
-        EXPECT_EQ(boxes.shown[0].rfind("Confirm|Value Already Exists!", 0), 0u) << boxes.shown[0];
-        EXPECT_NE(boxes.shown[0].find("Ouvrir..."), std::string::npos) << boxes.shown[0];
-        EXPECT_EQ(boxes.shown[1].rfind("Warning|These entries were not imported; the rest was: \n"
-                                       "in.po:12: \"Close\": ",
-                                       0),
+        ASSERT_EQ(boxes_.Shown.size(), 2u);
+        EXPECT_EQ(boxes_.Shown[0].rfind("Confirm|Value Already Exists!", 0), 0u) << boxes_.Shown[0];
+        EXPECT_NE(boxes_.Shown[0].find("Ouvrir..."), std::string::npos) << boxes_.Shown[0];
+        EXPECT_EQ(boxes_.Shown[1].rfind("Warning|These entries were not imported; the rest was: \n"
+                                        "in.po:12: \"Close\": ",
+                                        0),
                   0u)
-            << boxes.shown[1];
-        EXPECT_EQ(Value("&Open", "1252", "0"), c.open);
+            << boxes_.Shown[1];
+        EXPECT_EQ(Value("&Open", "1252", "0"), c.Open);
         EXPECT_EQ(Value("Save", "1252", "0"), "Enregistrer");
         EXPECT_EQ(Value("New", "1252", "0"), "Nouveau");
         EXPECT_EQ(editor.Document().FindNodeByKey("Close"), nullptr);
         SetModified(editor.Document(), false);
-        window->SubWindowOf(editor)->close();
+        window_->SubWindowOf(editor)->close();
         Settle();
     }
 }

@@ -166,7 +166,7 @@ TEST(FileUtilTest, NewFileKeepsTheTargetsOwnerWhereItMay) {
     EXPECT_EQ(info.st_mode & 07777, 0604u);
 
     // Others may write it: replaced, and the writer becomes its owner.
-    std::filesystem::permissions(dir.path(), std::filesystem::perms(0777));
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms(0777));
     std::filesystem::permissions(path, std::filesystem::perms(0606));
     AsNobody([&] {
         EXPECT_NO_THROW(WriteFileAtomically(path, [](OutputStream& out) { out.Write("z"); }));
@@ -195,7 +195,7 @@ TEST(FileUtilTest, ReadOnlyFilesAndFoldersAreNotReplaced) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"checked-out.lxc"});
 
     if (::geteuid() != 0) GTEST_SKIP() << "changing to another user needs root";
-    std::filesystem::permissions(dir.path(), std::filesystem::perms(0777));
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms(0777));
     std::filesystem::permissions(path, std::filesystem::perms(0644)); // root's, others read
     AsNobody([&] {
         EXPECT_THROW(WriteFileAtomically(path, [](OutputStream& out) { out.Write("new"); }),
@@ -203,7 +203,7 @@ TEST(FileUtilTest, ReadOnlyFilesAndFoldersAreNotReplaced) {
     });
     EXPECT_EQ(ReadFileBytes(path), "precious");
 
-    std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms(0555));
     AsNobody([&] {
         EXPECT_THROW(WriteFileAtomically(dir / "fresh.lxc", [](OutputStream&) {}), EFCreateError);
     });

@@ -27,10 +27,10 @@ const std::string WorkedExample = "\x05\0\0\0"
                                   "Datei"
                                   "\xFF\xFF\xFF\xFF"s;
 
-std::string Write(ILexReader& reader, const TLexProgressEvent& progress = {}) {
+std::string Write(ILexReader& Reader, const TLexProgressEvent& Progress = {}) {
     std::string bytes;
     StringOutputStream stream(bytes);
-    WriteBinaryLex(reader, stream, progress);
+    WriteBinaryLex(Reader, stream, Progress);
     return bytes;
 }
 
@@ -72,9 +72,9 @@ TEST(BinaryLexFormatTest, CountAndPositionFollowTheData) {
         StandardFields,
         {{"a", "1", "0", "x", ""}, {"b", "1", "0", "y", ""}, {"c", "1", "0", "z", ""}});
     std::vector<double> fractions;
-    const std::string bytes = Write(source, [&](auto values, double fraction, bool& accept) {
-        fractions.push_back(fraction);
-        accept = values[0] != "b";
+    const std::string bytes = Write(source, [&](auto Values, double Fraction, bool& Accept) {
+        fractions.push_back(Fraction);
+        Accept = Values[0] != "b";
     });
     TBinaryStreamLexReader reader(bytes);
     EXPECT_EQ(reader.RecordCount(), 3);
@@ -99,17 +99,17 @@ TEST(BinaryLexFormatTest, ReservationsAreBoundedByWhatTheDataHolds) {
     // Each record of five fields takes at least 20 bytes: the worked example
     // (one record, 35 bytes of data) can hold one, whatever its header says.
     const struct {
-        int announced;
-        int reservable;
+        int Announced;
+        int Reservable;
     } cases[] = {{1, 1}, {0, 0}, {-5, 0}, {1 << 28, 1}, {0x7FFFFFFF, 1}};
     for (const auto& c : cases) {
         std::string bytes = WorkedExample;
-        const auto r = static_cast<uint32_t>(c.announced);
+        const auto r = static_cast<uint32_t>(c.Announced);
         for (int i = 0; i < 4; ++i)
             bytes[64 + i] = static_cast<char>(r >> (8 * i));
         TBinaryStreamLexReader reader(bytes);
-        EXPECT_EQ(reader.RecordCount(), c.announced); // reported as the header says
-        EXPECT_EQ(reader.ReservableRecordCount(), c.reservable) << c.announced;
+        EXPECT_EQ(reader.RecordCount(), c.Announced); // reported as the header says
+        EXPECT_EQ(reader.ReservableRecordCount(), c.Reservable) << c.Announced;
         EXPECT_EQ(ReadAll(reader).size(), 1u);
     }
     TRecordListLexReader empty(StandardFields, {}, 1000);
@@ -120,9 +120,9 @@ TEST(BinaryLexFormatTest, ReservationsAreBoundedByWhatTheDataHolds) {
 
 TEST(BinaryLexFormatTest, DamagedDataIsAClearErrorNamingTheOffset) {
     const struct {
-        const char* what;
-        std::string bytes;
-        const char* message;
+        const char* What;
+        std::string Bytes;
+        const char* Message;
     } cases[] = {
         {"empty", "", "the field count is cut short (the data ends at byte 0) at byte offset 0"},
         {"negative field count", "\xFF\xFF\xFF\xFF"s, "field count -1 does not fit the data"},
@@ -144,12 +144,12 @@ TEST(BinaryLexFormatTest, DamagedDataIsAClearErrorNamingTheOffset) {
     };
     for (const auto& c : cases) {
         try {
-            TBinaryStreamLexReader reader(c.bytes);
+            TBinaryStreamLexReader reader(c.Bytes);
             ReadAll(reader);
-            ADD_FAILURE() << c.what << ": no error";
+            ADD_FAILURE() << c.What << ": no error";
         } catch (const EReadError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-                << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos)
+                << c.What << ": " << e.what();
             EXPECT_EQ(std::string(e.what()).rfind("Invalid stream format: ", 0), 0u);
         }
     }

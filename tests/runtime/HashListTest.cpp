@@ -176,17 +176,17 @@ TEST(FastModTest, MatchesTheRemainder) {
     uint32_t x = 12345;
     for (int i = 0; i < 64; ++i)
         values.push_back(x = x * 1664525u + 1013904223u);
-    const auto mismatch = [&](uint32_t divisor) -> std::optional<uint32_t> {
-        const TFastMod mod(divisor);
+    const auto mismatch = [&](uint32_t Divisor) -> std::optional<uint32_t> {
+        const TFastMod mod(Divisor);
         for (const uint32_t v : values) {
-            if (mod(v) != v % divisor) return v;
+            if (mod(v) != v % Divisor) return v;
         }
         // Either side of the multiples at the top of the hash range and of the word.
         for (const uint64_t top : {uint64_t(0x7FFFFFFF), uint64_t(0xFFFFFFFF)}) {
-            const uint64_t last = top / divisor * divisor;
-            for (uint64_t m = last; m + 4 * uint64_t(divisor) > last && m > 0; m -= divisor) {
+            const uint64_t last = top / Divisor * Divisor;
+            for (uint64_t m = last; m + 4 * uint64_t(Divisor) > last && m > 0; m -= Divisor) {
                 for (const uint64_t v : {m - 1, m, std::min(m + 1, top)}) {
-                    if (mod(uint32_t(v)) != uint32_t(v) % divisor) return uint32_t(v);
+                    if (mod(uint32_t(v)) != uint32_t(v) % Divisor) return uint32_t(v);
                 }
             }
         }

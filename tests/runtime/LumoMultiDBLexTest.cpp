@@ -54,9 +54,9 @@ TEST(DBLexReaderTest, ReadingSuspendsTheDataSetsViews) {
     auto table = LexTable();
     TDBLexReader reader(table);
     reader.BeginRead();
-    EXPECT_EQ(table.disabled, 1);
+    EXPECT_EQ(table.Disabled, 1);
     reader.EndRead();
-    EXPECT_EQ(table.enabled, 1);
+    EXPECT_EQ(table.Enabled, 1);
 }
 
 TEST(DBLexWriterTest, AppendsAcceptedRecordsByFieldNames) {
@@ -69,15 +69,15 @@ TEST(DBLexWriterTest, AppendsAcceptedRecordsByFieldNames) {
     std::vector<double> fractions;
     WriteReaderToDataSet(
         table, reader,
-        [&](std::span<const std::string_view> values, double fraction, bool& accept) {
-            fractions.push_back(fraction);
-            accept = values[1] != "skip";
+        [&](std::span<const std::string_view> Values, double Fraction, bool& Accept) {
+            fractions.push_back(Fraction);
+            Accept = Values[1] != "skip";
         });
     EXPECT_EQ(table.Rows(), (std::vector<TLexRecord>{{"old", "1252", "0", "o", ""},
                                                      {"k1", "936", "0", blob, ""},
                                                      {"k2", "950", "1", "", "k1"}}));
     EXPECT_THAT(fractions, testing::ElementsAre(1.0 / 3, 2.0 / 3, 1.0));
-    EXPECT_EQ(table.disabled, 0); // the writer suspends the reader, not the dataset
+    EXPECT_EQ(table.Disabled, 0); // the writer suspends the reader, not the dataset
 }
 
 // The source of these tests is a reader over a second dataset, whose
@@ -98,8 +98,8 @@ TEST(DBLexWriterTest, AReaderFieldTheTableLacksFailsAtTheFirstAcceptedRecord) {
     EXPECT_EQ(offered, 2);
     EXPECT_TRUE(table.Rows().empty());
     EXPECT_FALSE(table.Filling());
-    EXPECT_EQ(source.disabled, 1);
-    EXPECT_EQ(source.enabled, 1);
+    EXPECT_EQ(source.Disabled, 1);
+    EXPECT_EQ(source.Enabled, 1);
 }
 
 TEST(DBLexWriterTest, AnEmptyReaderLeavesTheTableAlone) {
@@ -111,21 +111,21 @@ TEST(DBLexWriterTest, AnEmptyReaderLeavesTheTableAlone) {
                          [&](std::span<const std::string_view>, double, bool&) { ++offered; });
     EXPECT_EQ(offered, 0);
     EXPECT_EQ(table.Rows().size(), 1u);
-    EXPECT_EQ(source.disabled, 1);
-    EXPECT_EQ(source.enabled, 1);
+    EXPECT_EQ(source.Disabled, 1);
+    EXPECT_EQ(source.Enabled, 1);
 }
 
 TEST(DBLexWriterTest, ARefusedPostKeepsEarlierRowsAndDropsItsOwn) {
     TMemoryDataSet source({{"LexKey"}, {"CodePage"}}, {{"k1", "936"}, {"k2", "bad"}, {"k3", "0"}});
     TDBLexReader reader(source);
     auto table = LexTable();
-    table.refusePost = [](const TLexRecord& row) { return row[1] == "bad"; };
+    table.RefusePost = [](const TLexRecord& Row) { return Row[1] == "bad"; };
     EXPECT_THROW(WriteReaderToDataSet(table, reader), EDatabaseError);
     EXPECT_EQ(table.Rows(),
               (std::vector<TLexRecord>{{"k1", "936", std::nullopt, std::nullopt, std::nullopt}}));
-    EXPECT_EQ(table.cancelled, 1);
+    EXPECT_EQ(table.Cancelled, 1);
     EXPECT_FALSE(table.Filling());
-    EXPECT_EQ(source.enabled, 1);
+    EXPECT_EQ(source.Enabled, 1);
 }
 
 } // namespace

@@ -59,13 +59,13 @@ TEST(StreamReaderTest, OwnsItsBytesAndMatchesNamesIgnoringCase) {
 
 TEST(StreamReaderTest, FractionIsAlwaysFiniteAndWithinRange) {
     const struct {
-        int recNo, recordCount;
-        double fraction;
+        int RecNo, RecordCount;
+        double Fraction;
     } cases[] = {{1, 4, 0.25}, {4, 4, 1.0}, {5, 4, 1.0}, {1, 0, 1.0}, {3, -2, 1.0}, {0, 3, 0.0}};
     for (const auto& c : cases) {
-        const double f = LexFraction(c.recNo, c.recordCount);
+        const double f = LexFraction(c.RecNo, c.RecordCount);
         EXPECT_TRUE(std::isfinite(f));
-        EXPECT_DOUBLE_EQ(f, c.fraction) << c.recNo << "/" << c.recordCount;
+        EXPECT_DOUBLE_EQ(f, c.Fraction) << c.RecNo << "/" << c.RecordCount;
     }
 }
 

@@ -9,9 +9,9 @@ namespace {
 
 using test::StandardFields;
 
-std::string BinaryLexicon(std::vector<std::string> fields, std::vector<TLexRecord> records,
-                          std::optional<int> announced = std::nullopt) {
-    TRecordListLexReader source(std::move(fields), std::move(records), announced);
+std::string BinaryLexicon(std::vector<std::string> Fields, std::vector<TLexRecord> Records,
+                          std::optional<int> Announced = std::nullopt) {
+    TRecordListLexReader source(std::move(Fields), std::move(Records), Announced);
     std::string bytes;
     StringOutputStream stream(bytes);
     WriteBinaryLex(source, stream);
@@ -28,20 +28,20 @@ const std::vector<TLexRecord> Menu = {
 
 class DictionaryTest : public test::RuntimeTest {
 protected:
-    TLumoMultiStreamLex& NewLexicon(const std::vector<TLexRecord>& records = Menu) {
-        auto& lex = *new TLumoMultiStreamLex(&owner);
+    TLumoMultiStreamLex& NewLexicon(const std::vector<TLexRecord>& Records = Menu) {
+        auto& lex = *new TLumoMultiStreamLex(&owner_);
         lex.LexReaderID = "LumoBinary";
-        lex.Dictionary.ReadData(BinaryLexicon(StandardFields, records));
+        lex.Dictionary.ReadData(BinaryLexicon(StandardFields, Records));
         return lex;
     }
-    TComponent owner;
+    TComponent owner_;
 };
 
 TEST_F(DictionaryTest, TranslatesExactlyOrReturnsTheKey) {
     TLumoMultiStreamLex& lex = NewLexicon();
     EXPECT_FALSE(lex.Built());
     const struct {
-        const char *key, *codePage, *seqNo, *result;
+        const char *Key, *CodePage, *SeqNo, *Result;
     } cases[] = {
         {"&File", "936", "0", "\xCE\xC4\xBC\xFE(&F)"},
         {"Open", "936", "1", "\xB4\xF2\xBF\xAA"},
@@ -52,8 +52,8 @@ TEST_F(DictionaryTest, TranslatesExactlyOrReturnsTheKey) {
         {"Missing", "936", "0", "Missing"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(lex.Translate(c.key, c.codePage, c.seqNo), c.result)
-            << c.key << "/" << c.codePage;
+        EXPECT_EQ(lex.Translate(c.Key, c.CodePage, c.SeqNo), c.Result)
+            << c.Key << "/" << c.CodePage;
     EXPECT_TRUE(lex.Built());
     EXPECT_EQ(lex.TranslateView("Open", "936", "1"), "\xB4\xF2\xBF\xAA");
     EXPECT_EQ(lex.TranslateView("Gone", "936", "1"), "Gone");
@@ -66,8 +66,8 @@ TEST_F(DictionaryTest, BuildEventsFilterAndAnnounce) {
     std::vector<std::string> events;
     lex.OnBeforeBuildLex = [&](TCustomMultiLex&) { events.push_back("before"); };
     lex.OnAfterBuildLex = [&](TCustomMultiLex&) { events.push_back("after"); };
-    lex.OnBuildingLex = [&](TCustomMultiLex&, std::string_view, std::string_view codePage,
-                            std::string_view, bool& accept) { accept = codePage == "936"; };
+    lex.OnBuildingLex = [&](TCustomMultiLex&, std::string_view, std::string_view CodePage,
+                            std::string_view, bool& Accept) { Accept = CodePage == "936"; };
     EXPECT_EQ(lex.Translate("&File", "950", "0"), "&File");
     EXPECT_EQ(lex.Translate("&File", "936", "0"), "\xCE\xC4\xBC\xFE(&F)");
     EXPECT_EQ(lex.EntryCount(), 2);
@@ -79,15 +79,15 @@ TEST_F(DictionaryTest, BuildEventsFilterAndAnnounce) {
 }
 
 TEST_F(DictionaryTest, FailedBuildsStayUnbuiltAndSayWhy) {
-    auto expectBuildError = [](TCustomMultiLex& lex, const char* message) {
+    auto expectBuildError = [](TCustomMultiLex& Lex, const char* Message) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
-                lex.Translate("k", "1252", "0");
-                ADD_FAILURE() << "no error for " << message;
+                Lex.Translate("k", "1252", "0");
+                ADD_FAILURE() << "no error for " << Message;
             } catch (const Exception& e) {
-                EXPECT_STREQ(e.what(), message);
+                EXPECT_STREQ(e.what(), Message);
             }
-            EXPECT_FALSE(lex.Built());
+            EXPECT_FALSE(Lex.Built());
         }
     };
     TLumoMultiStreamLex& unknownReader = NewLexicon();
@@ -162,7 +162,7 @@ TEST_F(DictionaryTest, TranslatesWordByWord) {
                                            {"Open", "936", "0", "\xB4\xF2\xBF\xAA"},
                                            {"File", "936", "0", "\xCE\xC4\xBC\xFE"}});
     const struct {
-        const char *text, *codePage, *result;
+        const char *Text, *CodePage, *Result;
     } cases[] = {
         {"Open File", "1252", "Offnen Datei"},
         {"Open File", "936", "\xB4\xF2\xBF\xAA\xCE\xC4\xBC\xFE"},
@@ -172,18 +172,18 @@ TEST_F(DictionaryTest, TranslatesWordByWord) {
         {"", "1252", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(lex.TranslateWords(c.text, c.codePage, "0"), c.result) << c.text;
+        EXPECT_EQ(lex.TranslateWords(c.Text, c.CodePage, "0"), c.Result) << c.Text;
 }
 
 TEST_F(DictionaryTest, RegistryNamesAndRenaming) {
-    auto* lex0 = new TLumoMultiStreamLex(&owner);
-    auto* lex1 = new TLumoMultiStreamLex(&owner);
-    auto* lex2 = new TLumoMultiStreamLex(&owner);
+    auto* lex0 = new TLumoMultiStreamLex(&owner_);
+    auto* lex1 = new TLumoMultiStreamLex(&owner_);
+    auto* lex2 = new TLumoMultiStreamLex(&owner_);
     EXPECT_EQ(lex0->LexName(), "Lex0");
     EXPECT_EQ(lex1->LexName(), "Lex1");
     EXPECT_EQ(lex2->LexName(), "Lex2");
     delete lex1;
-    auto* again = new TLumoMultiStreamLex(&owner);
+    auto* again = new TLumoMultiStreamLex(&owner_);
     EXPECT_EQ(again->LexName(), "Lex1");
 
     lex0->SetLexName("Lex_GUI");
@@ -214,9 +214,9 @@ TEST_F(DictionaryTest, OwnerAndRegistryDestroyTheirComponents) {
         EXPECT_EQ(MultiLexStorage->Count(), 1);
     }
     EXPECT_EQ(MultiLexStorage->Count(), 0);
-    new TLumoMultiStreamLex(&owner);
+    new TLumoMultiStreamLex(&owner_);
     FinalizeLumoMultiLex(); // takes the component with it, and out of its owner
-    EXPECT_EQ(owner.ComponentCount(), 0);
+    EXPECT_EQ(owner_.ComponentCount(), 0);
     InitializeLumoMultiLex();
 }
 
@@ -249,8 +249,8 @@ TEST_F(DictionaryTest, MessageBoxesTranslateThenFormat) {
     lex.SetLexName(GUILexName);
     std::vector<std::string> shown;
     auto previous = SetMessageBoxHook(
-        [&](TWindowHandle, const std::string& text, const std::string& caption, unsigned) {
-            shown.push_back(caption + "|" + text);
+        [&](TWindowHandle, const std::string& Text, const std::string& Caption, unsigned) {
+            shown.push_back(Caption + "|" + Text);
             return IDYES;
         });
     EXPECT_EQ(LexMessageBoxFmt(nullptr, "Field \"%s\" not found!", "Warning", MB_YESNO, "936",

@@ -10,39 +10,39 @@ using namespace std::string_literals;
 using test::ReadAll;
 using test::StandardFields;
 
-std::string Escape(TLexEscaper escaper, std::string_view value) {
-    std::string out(MaxEscapedSize(value.size()), '\0');
-    out.resize(static_cast<size_t>(escaper(value, '"', out.data()) - out.data()));
+std::string Escape(TLexEscaper Escaper, std::string_view Value) {
+    std::string out(MaxEscapedSize(Value.size()), '\0');
+    out.resize(static_cast<size_t>(Escaper(Value, '"', out.data()) - out.data()));
     return out;
 }
 
-std::string Decode(TLexDecoder decoder, std::string_view raw) {
+std::string Decode(TLexDecoder Decoder, std::string_view Raw) {
     std::string out = "stale";
-    decoder(raw, '"', out);
+    Decoder(Raw, '"', out);
     return out;
 }
 
-std::string Write(ILexReader& reader, TLexEscaper escaper) {
+std::string Write(ILexReader& Reader, TLexEscaper Escaper) {
     std::string bytes;
     StringOutputStream stream(bytes);
-    WriteTextLex(reader, stream, escaper, ',', '"');
+    WriteTextLex(Reader, stream, Escaper, ',', '"');
     return bytes;
 }
 
 struct Format {
-    const char* name;
-    TLexEscaper escaper;
-    std::unique_ptr<ILexReader> (*read)(std::string);
+    const char* Name;
+    TLexEscaper Escaper;
+    std::unique_ptr<ILexReader> (*Read)(std::string);
 };
 
 const Format Formats[] = {
     {"CSV", EscapeCSV,
-     [](std::string s) -> std::unique_ptr<ILexReader> {
-         return std::make_unique<TTextCSVStreamLexReader>(std::move(s));
+     [](std::string S) -> std::unique_ptr<ILexReader> {
+         return std::make_unique<TTextCSVStreamLexReader>(std::move(S));
      }},
     {"DFM", EscapeDFM,
-     [](std::string s) -> std::unique_ptr<ILexReader> {
-         return std::make_unique<TTextDFMStreamLexReader>(std::move(s));
+     [](std::string S) -> std::unique_ptr<ILexReader> {
+         return std::make_unique<TTextDFMStreamLexReader>(std::move(S));
      }},
 };
 
@@ -50,18 +50,18 @@ TEST(TextLexFormatTest, WritesTheWorkedExampleInBothFormats) {
     for (const Format& format : Formats) {
         TRecordListLexReader source(StandardFields,
                                     {{"&File", "1252", "0", "Datei", std::nullopt}});
-        EXPECT_EQ(Write(source, format.escaper),
+        EXPECT_EQ(Write(source, format.Escaper),
                   "\"LexKey\",\"CodePage\",\"SeqNo\",\"DisplayValue\",\"CatalogID\",\r\n"
                   "\"&File\",\"1252\",\"0\",\"Datei\",,\r\n")
-            << format.name;
+            << format.Name;
     }
 }
 
 TEST(TextLexFormatTest, EncodesValues) {
     const struct {
-        std::string value;
-        const char* csv;
-        const char* dfm;
+        std::string Value;
+        const char* Csv;
+        const char* Dfm;
     } cases[] = {
         {"Data modified,\r\nSave?", "\"Data modified,%c%nSave?\"",
          "\"Data modified,\"#13#10\"Save?\""},
@@ -77,16 +77,16 @@ TEST(TextLexFormatTest, EncodesValues) {
          "\"longer than eight bytes\"#13#10\"%\""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Escape(EscapeCSV, c.value), c.csv);
-        EXPECT_EQ(Escape(EscapeDFM, c.value), c.dfm);
+        EXPECT_EQ(Escape(EscapeCSV, c.Value), c.Csv);
+        EXPECT_EQ(Escape(EscapeDFM, c.Value), c.Dfm);
     }
 }
 
 TEST(TextLexFormatTest, DecodesRawFields) {
     const struct {
-        TLexDecoder decoder;
-        const char* raw;
-        std::string value;
+        TLexDecoder Decoder;
+        const char* Raw;
+        std::string Value;
     } cases[] = {
         {DecodeCSV, "\"ab\"", "ab"},
         {DecodeCSV, "ab", "ab"},
@@ -107,13 +107,13 @@ TEST(TextLexFormatTest, DecodesRawFields) {
         {DecodeDFM, "plain", "plain"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Decode(c.decoder, c.raw), c.value) << c.raw;
+        EXPECT_EQ(Decode(c.Decoder, c.Raw), c.Value) << c.Raw;
 }
 
 TEST(TextLexFormatTest, BadNumbersInFormNotationAreConversionErrors) {
     const struct {
-        const char* raw;
-        const char* message;
+        const char* Raw;
+        const char* Message;
     } cases[] = {
         {"#x", "'' is not a valid integer value"},
         {"\"a\"#", "'' is not a valid integer value"},
@@ -122,10 +122,10 @@ TEST(TextLexFormatTest, BadNumbersInFormNotationAreConversionErrors) {
     };
     for (const auto& c : cases) {
         try {
-            Decode(DecodeDFM, c.raw);
-            ADD_FAILURE() << c.raw << ": no error";
+            Decode(DecodeDFM, c.Raw);
+            ADD_FAILURE() << c.Raw << ": no error";
         } catch (const EConvertError& e) {
-            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_STREQ(e.what(), c.Message);
         }
     }
     EXPECT_EQ(Decode(DecodeDFM, "#2147483647"), "\xFF");
@@ -135,8 +135,8 @@ TEST(TextLexFormatTest, BadNumbersInFormNotationAreConversionErrors) {
 TEST(TextLexFormatTest, EveryValueAndNullSurvivesARoundTrip) {
     for (const Format& format : Formats) {
         auto source = test::AwkwardLexicon();
-        const auto reader = format.read(Write(source, format.escaper));
-        EXPECT_EQ(ReadAll(*reader), test::AwkwardRecords()) << format.name;
+        const auto reader = format.Read(Write(source, format.Escaper));
+        EXPECT_EQ(ReadAll(*reader), test::AwkwardRecords()) << format.Name;
         EXPECT_EQ(reader->RecordCount(), static_cast<int>(test::AwkwardRecords().size()));
     }
 }
@@ -170,10 +170,10 @@ TEST(TextLexFormatTest, MalformedLinesReadAsTheLayoutImplies) {
     // CR (unless the header ends in LF alone: then every line does), and only
     // separators end fields.
     const struct {
-        std::string input;
-        std::vector<std::string> fields;
-        int announced; // RecordCount(): line ends outside quotes, less the header's
-        std::vector<TLexRecord> records;
+        std::string Input;
+        std::vector<std::string> Fields;
+        int Announced; // RecordCount(): line ends outside quotes, less the header's
+        std::vector<TLexRecord> Records;
     } cases[] = {
         {"\"LexKey\",\"CodePage\"", {"LexKey", "CodePage"}, 0, {}},      // header without line end
         {"a,b,\n1,2,\n3,4,\n", {"a", "b"}, 2, {{"1", "2"}, {"3", "4"}}}, // LF line ends
@@ -191,13 +191,13 @@ TEST(TextLexFormatTest, MalformedLinesReadAsTheLayoutImplies) {
     };
     for (const auto& c : cases) {
         for (const Format& format : Formats) {
-            const auto reader = format.read(c.input);
+            const auto reader = format.Read(c.Input);
             std::vector<std::string> fields;
             for (int i = 0; i < reader->FieldCount(); ++i)
                 fields.emplace_back(reader->FieldName(i));
-            EXPECT_EQ(fields, c.fields) << format.name << " " << c.input;
-            EXPECT_EQ(reader->RecordCount(), c.announced) << format.name << " " << c.input;
-            EXPECT_EQ(ReadAll(*reader), c.records) << format.name << " " << c.input;
+            EXPECT_EQ(fields, c.Fields) << format.Name << " " << c.Input;
+            EXPECT_EQ(reader->RecordCount(), c.Announced) << format.Name << " " << c.Input;
+            EXPECT_EQ(ReadAll(*reader), c.Records) << format.Name << " " << c.Input;
         }
     }
 }

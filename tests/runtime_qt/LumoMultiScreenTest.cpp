@@ -329,7 +329,7 @@ TEST_F(ScreenEyeTest, FollowsQtWindowActivation) {
     test::ScriptedMessageBoxes boxes;
     TFormAbout failing;
     ASSERT_TRUE(show(failing));
-    EXPECT_EQ(boxes.shown, std::vector<std::string>{
+    EXPECT_EQ(boxes.Shown, std::vector<std::string>{
                                "Error|dictionary reader ID \"NoSuchReader\" ,not registered!"});
     EXPECT_FALSE(live.Replaced(&failing));
     live.StopWatching();

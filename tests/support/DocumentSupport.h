@@ -19,36 +19,36 @@ protected:
     DocumentTest() { InitializeCodePageList(); }
     ~DocumentTest() override { FinalizeCodePageList(); }
 
-    void Load(TLexDocument& doc, std::vector<std::string> fields, std::vector<TLexRecord> records) {
-        TRecordListLexReader reader(std::move(fields), std::move(records));
-        LoadFromReader(doc, reader, Answerer(doc));
+    void Load(TLexDocument& Doc, std::vector<std::string> Fields, std::vector<TLexRecord> Records) {
+        TRecordListLexReader reader(std::move(Fields), std::move(Records));
+        LoadFromReader(Doc, reader, Answerer(Doc));
     }
-    void Merge(TLexDocument& doc, std::vector<std::string> fields,
-               std::vector<TLexRecord> records) {
-        TRecordListLexReader reader(std::move(fields), std::move(records));
-        MergeFromReader(doc, reader, Answerer(doc));
+    void Merge(TLexDocument& Doc, std::vector<std::string> Fields,
+               std::vector<TLexRecord> Records) {
+        TRecordListLexReader reader(std::move(Fields), std::move(Records));
+        MergeFromReader(Doc, reader, Answerer(Doc));
     }
 
     // The overwrite question as a window asks it, answered from
     // `overwrites`, Overwrite once those are used up.
-    TOverwriteAnswerer Answerer(const TLexDocument& doc) {
-        return [this, &doc](const TOverwriteQuestion& Question) {
-            const TOverwriteMessage message = OverwriteMessage(doc, Question);
-            shown.push_back(message.Caption + "|" + message.Text);
-            if (overwrites.empty()) return TOverwriteAnswer::Overwrite;
-            const TOverwriteAnswer answer = overwrites.front();
-            overwrites.pop_front();
+    TOverwriteAnswerer Answerer(const TLexDocument& Doc) {
+        return [this, &Doc](const TOverwriteQuestion& Question) {
+            const TOverwriteMessage message = OverwriteMessage(Doc, Question);
+            shown_.push_back(message.Caption + "|" + message.Text);
+            if (overwrites_.empty()) return TOverwriteAnswer::Overwrite;
+            const TOverwriteAnswer answer = overwrites_.front();
+            overwrites_.pop_front();
             return answer;
         };
     }
 
     // "key[cp/seq=value ...](children)" for every node in order.
-    static std::string Outline(const TLexDocument& doc, const TTreeNode* first = nullptr) {
-        const TLexTree& tree = doc.Tree();
+    static std::string Outline(const TLexDocument& Doc, const TTreeNode* First = nullptr) {
+        const TLexTree& tree = Doc.Tree();
         std::string out;
-        for (const TTreeNode* n = first ? first : tree.FirstNode(); n; n = n->NextSibling()) {
+        for (const TTreeNode* n = First ? First : tree.FirstNode(); n; n = n->NextSibling()) {
             if (!out.empty()) out += ' ';
-            out += doc.Key(n);
+            out += Doc.Key(n);
             std::string cells;
             for (int c = 1; c < tree.ColumnCount(); ++c) {
                 const std::string_view value = tree.Value(n, c);
@@ -58,22 +58,22 @@ protected:
                          tree.Column(c)->Caption + "=" + std::string(value);
             }
             if (!cells.empty()) out += "[" + cells + "]";
-            if (n->FirstChild()) out += "(" + Outline(doc, n->FirstChild()) + ")";
+            if (n->FirstChild()) out += "(" + Outline(Doc, n->FirstChild()) + ")";
         }
         return out;
     }
 
-    static std::vector<std::string> Captions(const TLexBand* band) {
+    static std::vector<std::string> Captions(const TLexBand* Band) {
         std::vector<std::string> captions;
-        for (int i = 0; i < band->ColumnCount(); ++i)
-            captions.push_back(band->Column(i)->Caption);
+        for (int i = 0; i < Band->ColumnCount(); ++i)
+            captions.push_back(Band->Column(i)->Caption);
         return captions;
     }
 
-    ScriptedMessageBoxes boxes;
-    std::deque<int>& answers = boxes.answers;
-    std::vector<std::string>& shown = boxes.shown;
-    std::deque<TOverwriteAnswer> overwrites;
+    ScriptedMessageBoxes boxes_;
+    std::deque<int>& answers_ = boxes_.Answers;
+    std::vector<std::string>& shown_ = boxes_.Shown;
+    std::deque<TOverwriteAnswer> overwrites_;
 };
 
 } // namespace lex::test

@@ -17,7 +17,7 @@ namespace lex::test {
 extern const bool ForcedCodePage = setenv("LEXMANAGER_CODEPAGE", "1252", 1) == 0;
 
 MainWindowTest::MainWindowTest(const std::string& Options)
-    : modules(OptionsFile(Options)), dm(nullptr, LumoOption->CodePage, LumoOption->SeqNo) {
+    : modules_(OptionsFile(Options)), dm_(nullptr, LumoOption->CodePage, LumoOption->SeqNo) {
     // The data module's dialogs outlive a test; each starts untouched.
     LexSaveDialog() = {};
     LexOpenDialog() = {};
@@ -26,32 +26,32 @@ MainWindowTest::MainWindowTest(const std::string& Options)
 }
 
 MainWindowTest::~MainWindowTest() {
-    if (window) {
-        for (TFormLexEditor* editor : window->Editors())
+    if (window_) {
+        for (TFormLexEditor* editor : window_->Editors())
             SetModified(editor->Document(), false);
-        window.reset();
+        window_.reset();
     }
     Settle();
 }
 
 std::string MainWindowTest::OptionsFile(const std::string& Options) {
-    const std::string path = dir / "LexManager.ini";
+    const std::string path = dir_ / "LexManager.ini";
     if (!Options.empty()) std::ofstream(path) << Options;
     return path;
 }
 
 TFormLexMain& MainWindowTest::Start(TCommandLine CommandLine) {
-    window = std::make_unique<TFormLexMain>(std::move(CommandLine));
-    window->resize(900, 700);
-    window->show();
-    QApplication::setActiveWindow(window.get());
+    window_ = std::make_unique<TFormLexMain>(std::move(CommandLine));
+    window_->resize(900, 700);
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
     Settle();
-    window->ApplicationEvents1Idle();
-    return *window;
+    window_->ApplicationEvents1Idle();
+    return *window_;
 }
 
 TFormLexEditor& MainWindowTest::Editor() {
-    TFormLexEditor* editor = window->ActiveEditor();
+    TFormLexEditor* editor = window_->ActiveEditor();
     EXPECT_NE(editor, nullptr);
     return *editor;
 }
@@ -79,32 +79,32 @@ void Accept(QFileDialog& Dialog, const std::string& Path, const char* What) {
 } // namespace
 
 void PlaySaveDialog(int Pick, const std::string& Typed, int* Preselected) {
-    WhenModal<QFileDialog>([=](QFileDialog& dialog) {
-        const QStringList filters = dialog.nameFilters();
-        *Preselected = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    WhenModal<QFileDialog>([=](QFileDialog& Dialog) {
+        const QStringList filters = Dialog.nameFilters();
+        *Preselected = static_cast<int>(filters.indexOf(Dialog.selectedNameFilter())) + 1;
         if (Pick > 0) {
-            dialog.selectNameFilter(filters[Pick - 1]);
-            emit dialog.filterSelected(filters[Pick - 1]);
+            Dialog.selectNameFilter(filters[Pick - 1]);
+            emit Dialog.filterSelected(filters[Pick - 1]);
         }
-        Accept(dialog, Typed, "save");
+        Accept(Dialog, Typed, "save");
     });
 }
 
 void PlayOpenDialog(const std::string& Path, QStringList* Types) {
-    WhenModal<QFileDialog>([=](QFileDialog& dialog) {
-        if (Types) *Types = dialog.nameFilters();
-        Accept(dialog, Path, "open");
+    WhenModal<QFileDialog>([=](QFileDialog& Dialog) {
+        if (Types) *Types = Dialog.nameFilters();
+        Accept(Dialog, Path, "open");
     });
 }
 
 void CancelSaveDialog() {
-    WhenModal<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+    WhenModal<QFileDialog>([](QFileDialog& Dialog) { Dialog.reject(); });
 }
 
 void PlayExportDialog(const std::string& FileName) {
-    WhenModal<TFormExport>([=](TFormExport& dialog) {
-        dialog.Edit_FileName->setText(QString::fromStdString(FileName));
-        dialog.accept();
+    WhenModal<TFormExport>([=](TFormExport& Dialog) {
+        Dialog.Edit_FileName->setText(QString::fromStdString(FileName));
+        Dialog.accept();
     });
 }
 

@@ -39,13 +39,13 @@ protected:
     TFormLexEditor& Editor();
     TLexDocument& Document() { return Editor().Document(); }
 
-    TempDir dir;
-    ScriptedMessageBoxes boxes; // before the window: its questions reach the script
-    std::deque<int>& answers = boxes.answers;
-    std::vector<std::string>& shown = boxes.shown;
-    AppModules modules;
-    TLexDM dm;
-    std::unique_ptr<TFormLexMain> window;
+    TempDir dir_;
+    ScriptedMessageBoxes boxes_; // before the window: its questions reach the script
+    std::deque<int>& answers_ = boxes_.Answers;
+    std::vector<std::string>& shown_ = boxes_.Shown;
+    AppModules modules_;
+    TLexDM dm_;
+    std::unique_ptr<TFormLexMain> window_;
 
 private:
     std::string OptionsFile(const std::string& Options);

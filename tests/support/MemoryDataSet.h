@@ -40,8 +40,8 @@ public:
     bool IsNull(int Index) const override { return !rows_.at(current_).at(Index).has_value(); }
     bool IsBlob(int Index) const override { return fields_.at(Index).Blob; }
     std::string_view BlobBytes(int Index) const override { return Value(Index); }
-    void DisableControls() override { ++disabled; }
-    void EnableControls() override { ++enabled; }
+    void DisableControls() override { ++Disabled; }
+    void EnableControls() override { ++Enabled; }
 
     void Append() override {
         buffer_ = TLexRecord(fields_.size());
@@ -64,7 +64,7 @@ public:
         buffer_.value().at(Index) = std::string(Bytes);
     }
     void Post() override {
-        if (refusePost && refusePost(*buffer_)) throw EDatabaseError("post refused");
+        if (RefusePost && RefusePost(*buffer_)) throw EDatabaseError("post refused");
         pending_.push_back({editing_ ? Change::Update : Change::Insert, *buffer_});
         if (editing_) {
             rows_.at(current_) = std::move(*buffer_);
@@ -76,16 +76,16 @@ public:
     }
     void Cancel() override {
         buffer_.reset();
-        ++cancelled;
+        ++Cancelled;
     }
 
     // Sends the pending changes: records how many there were and counts them;
     // those the "server" refuses stay pending.
     TApplyCounts ApplyUpdates() {
-        applied.push_back(static_cast<int>(pending_.size()));
+        Applied.push_back(static_cast<int>(pending_.size()));
         TApplyCounts counts;
         std::erase_if(pending_, [&](const std::pair<Change, TLexRecord>& Pending) {
-            if (refuseApply && refuseApply(Pending.second)) {
+            if (RefuseApply && RefuseApply(Pending.second)) {
                 ++counts.Refused;
                 return false;
             }
@@ -100,12 +100,12 @@ public:
     const std::vector<TLexRecord>& Rows() const { return rows_; }
     bool Filling() const { return buffer_.has_value(); }
 
-    int disabled = 0;
-    int enabled = 0;
-    int cancelled = 0;
-    std::vector<int> applied; // the number of changes each apply sent
-    std::function<bool(const TLexRecord&)> refusePost;
-    std::function<bool(const TLexRecord&)> refuseApply;
+    int Disabled = 0;
+    int Enabled = 0;
+    int Cancelled = 0;
+    std::vector<int> Applied; // the number of changes each apply sent
+    std::function<bool(const TLexRecord&)> RefusePost;
+    std::function<bool(const TLexRecord&)> RefuseApply;
 
 private:
     std::string_view Value(int Index) const {

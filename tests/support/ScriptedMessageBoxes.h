@@ -14,12 +14,12 @@ namespace lex::test {
 class ScriptedMessageBoxes {
 public:
     ScriptedMessageBoxes() {
-        previous_ = SetMessageBoxHook([this](TWindowHandle, const std::string& text,
-                                             const std::string& caption, unsigned flags) {
-            shown.push_back(caption + "|" + text);
-            if (answers.empty()) return DefaultMessageBoxAnswer(flags);
-            const int answer = answers.front();
-            answers.pop_front();
+        previous_ = SetMessageBoxHook([this](TWindowHandle, const std::string& Text,
+                                             const std::string& Caption, unsigned Flags) {
+            Shown.push_back(Caption + "|" + Text);
+            if (Answers.empty()) return DefaultMessageBoxAnswer(Flags);
+            const int answer = Answers.front();
+            Answers.pop_front();
             return answer;
         });
     }
@@ -27,8 +27,8 @@ public:
     ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
     ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
 
-    std::deque<int> answers;
-    std::vector<std::string> shown;
+    std::deque<int> Answers;
+    std::vector<std::string> Shown;
 
 private:
     MessageBoxHook previous_;

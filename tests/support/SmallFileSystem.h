@@ -17,13 +17,13 @@ class SmallFileSystem {
 public:
     explicit SmallFileSystem(size_t Bytes) {
         const std::string options = "size=" + std::to_string(Bytes);
-        if (::mount("tmpfs", dir_.path().c_str(), "tmpfs", 0, options.c_str()) == 0)
+        if (::mount("tmpfs", dir_.Path().c_str(), "tmpfs", 0, options.c_str()) == 0)
             mounted_ = true;
         else
             why_ = std::string("cannot mount a small file system here: ") + std::strerror(errno);
     }
     ~SmallFileSystem() {
-        if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);
+        if (mounted_) ::umount2(dir_.Path().c_str(), MNT_DETACH);
     }
     SmallFileSystem(const SmallFileSystem&) = delete;
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;
@@ -35,7 +35,7 @@ public:
 
     // From now on nobody writes there, root included.
     bool MakeReadOnly() {
-        return ::mount(nullptr, dir_.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        return ::mount(nullptr, dir_.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     }
 
 private:

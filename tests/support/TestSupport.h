@@ -37,15 +37,15 @@ inline TRecordListLexReader AwkwardLexicon() {
 }
 
 // Every record of a reader, fields in order, nulls as nullopt.
-inline std::vector<TLexRecord> ReadAll(ILexReader& reader) {
+inline std::vector<TLexRecord> ReadAll(ILexReader& Reader) {
     std::vector<TLexRecord> records;
-    for (reader.First(); !reader.Eof(); reader.Next()) {
+    for (Reader.First(); !Reader.Eof(); Reader.Next()) {
         TLexRecord& record = records.emplace_back();
-        for (int i = 0; i < reader.FieldCount(); ++i) {
-            if (reader.IsNull(i))
+        for (int i = 0; i < Reader.FieldCount(); ++i) {
+            if (Reader.IsNull(i))
                 record.emplace_back(std::nullopt);
             else
-                record.emplace_back(std::string(reader.FieldValue(i)));
+                record.emplace_back(std::string(Reader.FieldValue(i)));
         }
     }
     return records;
@@ -54,7 +54,7 @@ inline std::vector<TLexRecord> ReadAll(ILexReader& reader) {
 // The registries, alive for one test.
 class RuntimeTest : public ::testing::Test {
 protected:
-    RuntimeModules modules;
+    RuntimeModules modules_;
 };
 
 } // namespace lex::test

@@ -13,35 +13,35 @@ class UndoHistory final : public ILexUndoHistory {
 public:
     explicit UndoHistory(TLexDocument& Doc) : doc_(Doc) { Doc.SetUndoHistory(this); }
     ~UndoHistory() override {
-        steps.clear(); // before the document they refer to
+        Steps.clear(); // before the document they refer to
         doc_.SetUndoHistory(nullptr);
     }
     UndoHistory(const UndoHistory&) = delete;
     UndoHistory& operator=(const UndoHistory&) = delete;
 
     void Push(std::unique_ptr<TLexUndoStep> Step) override {
-        if (clean > index) clean = -1;
-        steps.resize(static_cast<size_t>(index));
-        steps.push_back(std::move(Step));
-        ++index;
+        if (Clean > Index) Clean = -1;
+        Steps.resize(static_cast<size_t>(Index));
+        Steps.push_back(std::move(Step));
+        ++Index;
     }
-    void Saved() override { clean = index; }
+    void Saved() override { Clean = Index; }
     void Clear() override {
-        steps.clear();
-        index = clean = 0;
+        Steps.clear();
+        Index = Clean = 0;
     }
     void Undo() {
-        doc_.Undo(*steps[static_cast<size_t>(--index)]);
-        doc_.MarkModified(index != clean);
+        doc_.Undo(*Steps[static_cast<size_t>(--Index)]);
+        doc_.MarkModified(Index != Clean);
     }
     void Redo() {
-        doc_.Redo(*steps[static_cast<size_t>(index++)]);
-        doc_.MarkModified(index != clean);
+        doc_.Redo(*Steps[static_cast<size_t>(Index++)]);
+        doc_.MarkModified(Index != Clean);
     }
 
-    std::vector<std::unique_ptr<TLexUndoStep>> steps;
-    int index = 0;
-    int clean = 0;
+    std::vector<std::unique_ptr<TLexUndoStep>> Steps;
+    int Index = 0;
+    int Clean = 0;
 
 private:
     TLexDocument& doc_;
