@@ -88,9 +88,10 @@ class LexChecksTest : public DocumentTest {
 protected:
     // "rule key cp/seq" for each finding.
     std::vector<std::string> Findings(TLexDocument& Doc,
-                                      const std::vector<TCheckRule>& Rules = AllCheckRules()) {
+                                      const std::vector<TCheckRule>& Rules = AllCheckRules(),
+                                      const std::optional<TCheckReference>& Reference = {}) {
         std::vector<std::string> lines;
-        for (const TCheckFinding& f : CheckLexicon(Doc, Rules)) {
+        for (const TCheckFinding& f : CheckLexicon(Doc, Rules, Reference)) {
             lines.push_back(std::string(CheckRuleName(f.Rule)) + " " + f.Key +
                             (f.CodePage.empty() ? "" : " " + f.CodePage + "/" + f.SeqNo));
             // A value finding points at its cell, which holds the value.
@@ -236,6 +237,41 @@ TEST_F(LexChecksTest, ParentKeysAreCheckedOnRecords) {
     TRecordListLexReader again(StandardFields,
                                {{"B", "1252", "0", "b", "a"}, {"A", "", "", "", ""}});
     EXPECT_EQ(CheckParentKeys(again, true).size(), 1u); // "a" is not "A" with case
+}
+
+// Keys that are identifiers: the English values are what translations
+// follow, sequence by sequence unless one sequence is named.
+TEST_F(LexChecksTest, AReferenceLanguageStandsInForTheKey) {
+    TLexDocument doc;
+    Load(doc, StandardFields,
+         {{"MENU_FILE", "1252", "0", "&File", ""},
+          {"MENU_FILE", "936", "0", "\xCE\xC4\xBC\xFE", ""}, // 文件, the (&F) lost
+          {"MENU_FILE", "1252", "1", "Opens a file", ""},
+          {"MENU_FILE", "936", "1", "\xB4\xF2\xBF\xAA\n", ""}, // 打开 with a line break
+          {"MENU_SAVE", "1252", "0", "&Save &As", ""},         // two accelerators
+          {"MENU_QUIT", "936", "0", "(&Q)", ""}});             // nothing to compare with
+    std::vector<TCheckRule> rules = AllCheckRules();
+    std::erase(rules, TCheckRule::Missing);
+    EXPECT_THAT(Findings(doc, rules, ParseCheckReference("1252")),
+                UnorderedElementsAre("accelerator MENU_FILE 936/0", "newline MENU_FILE 936/1",
+                                     "accelerator MENU_SAVE 1252/0"));
+    EXPECT_THAT(Findings(doc, rules, ParseCheckReference("1252:0")),
+                UnorderedElementsAre("accelerator MENU_FILE 936/0", "accelerator MENU_FILE 1252/1",
+                                     "accelerator MENU_FILE 936/1", "newline MENU_FILE 936/1",
+                                     "accelerator MENU_SAVE 1252/0"));
+    EXPECT_THROW(CheckLexicon(doc, rules, ParseCheckReference("1250")), Exception);
+    EXPECT_THROW(CheckLexicon(doc, rules, ParseCheckReference("1252:7")), Exception);
+}
+
+TEST_F(LexChecksTest, ReferencesAreCodePageAndOptionalSequence) {
+    const auto text = [](std::string_view Text) -> std::string {
+        const std::optional<TCheckReference> reference = ParseCheckReference(Text);
+        return reference ? reference->CodePage + "|" + reference->SeqNo : "none";
+    };
+    EXPECT_EQ(text("1252"), "1252|");
+    EXPECT_EQ(text("936:1"), "936|1");
+    for (const char* bad : {"", "x", "1252:", ":1", "1252:a", "1252:1:2", "-1"})
+        EXPECT_EQ(text(bad), "none") << bad;
 }
 
 TEST_F(LexChecksTest, RuleNamesRoundTrip) {
