@@ -201,6 +201,14 @@ bool EndsWithLineBreak(std::u16string_view Text) {
     return !Text.empty() && IsLineBreak(Text.back());
 }
 
+std::u16string_view WithoutEndLineBreaks(std::u16string_view Text) {
+    while (StartsWithLineBreak(Text))
+        Text.remove_prefix(1);
+    while (EndsWithLineBreak(Text))
+        Text.remove_suffix(1);
+    return Text;
+}
+
 int CountDoubleSpaces(std::u16string_view Text) {
     int count = 0;
     for (size_t i = 0; i + 1 < Text.size(); ++i) {

@@ -45,6 +45,7 @@ std::optional<std::string> ComparePlaceholders(std::u16string_view Source,
 int CountLineBreaks(std::u16string_view Text);
 bool StartsWithLineBreak(std::u16string_view Text);
 bool EndsWithLineBreak(std::u16string_view Text);
+std::u16string_view WithoutEndLineBreaks(std::u16string_view Text);
 
 // Runs of two or more spaces.
 int CountDoubleSpaces(std::u16string_view Text);

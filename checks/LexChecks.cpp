@@ -83,10 +83,7 @@ public:
         case TCheckRule::Placeholders:
             return ComparePlaceholders(source_, value_, name_);
         case TCheckRule::Spaces:
-            if ((!source_.empty() && IsBlank(source_.front())) != IsBlank(value_.front()) ||
-                (!source_.empty() && IsBlank(source_.back())) != IsBlank(value_.back()))
-                return "leading or trailing blanks differ from the " + name_ + "'s";
-            return std::nullopt;
+            return Blanks();
         case TCheckRule::DoubleSpace:
             return Counts(CountDoubleSpaces, "double space");
         case TCheckRule::Newline:
@@ -113,6 +110,21 @@ private:
         if (inSource == inValue) return std::nullopt;
         return "the value has " + Plural(inValue, Noun) + " and the " + name_ + " " +
                std::to_string(inSource);
+    }
+
+    // Blanks inside the line breaks at either end, which are the newline
+    // rule's: "Usage: %s... \n" keeps its blank before the line break.
+    std::optional<std::string> Blanks() const {
+        const std::u16string_view source = WithoutEndLineBreaks(source_);
+        const std::u16string_view value = WithoutEndLineBreaks(value_);
+        const auto front = [](std::u16string_view Text) {
+            return !Text.empty() && IsBlank(Text.front());
+        };
+        const auto back = [](std::u16string_view Text) {
+            return !Text.empty() && IsBlank(Text.back());
+        };
+        if (front(source) == front(value) && back(source) == back(value)) return std::nullopt;
+        return "leading or trailing blanks differ from the " + name_ + "'s";
     }
 
     std::optional<std::string> Accelerators() const {

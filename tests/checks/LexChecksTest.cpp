@@ -62,6 +62,7 @@ const RuleCase RuleCases[] = {
     {"%5.2f%%", "%.1f %%", "", "printf"},
     {"Name: ", "Name: ", "", ""},
     {"Name", " Name", "spaces", "startwhitespace"},
+    {"Usage: %s... \n", "Aufruf: %s...\n", "spaces", "endwhitespace"},
     {"One. Two", "Eins.  Zwei", "double-space", "doublespacing"},
     {"One.  Two", "Eins.  Zwei", "", ""},
     {"Line\nNext", "Zeile Nächste", "newline", "newlines"},
