@@ -145,19 +145,46 @@ std::string PoQuoted(std::string_view Text) {
     return out + "\"";
 }
 
+// The table as a PO file: a header of two lines, then four lines a case,
+// its number as the context.
+void WriteCasesPo(const std::string& Path) {
+    std::ofstream po(Path);
+    po << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+    for (size_t i = 0; i < std::size(RuleCases); ++i)
+        po << "\nmsgctxt \"" << i << "\"\nmsgid " << PoQuoted(RuleCases[i].Source) << "\nmsgstr "
+           << PoQuoted(RuleCases[i].Value) << "\n";
+}
+
+// What msgfmt --check refuses about line breaks, the newline rule finds.
+TEST(MsgfmtComparison, NewlineFindsWhatMsgfmtRefuses) {
+    if (std::system("command -v msgfmt >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "msgfmt (gettext) is not installed";
+    test::TempDir dir;
+    WriteCasesPo(dir / "cases.po");
+    const std::string command =
+        "msgfmt --check -o /dev/null '" + dir / "cases.po" + "' 2>'" + dir / "errors.txt" + "'";
+    EXPECT_NE(std::system(command.c_str()), 0) << "the table has cases msgfmt refuses";
+    std::set<size_t> refused;
+    std::ifstream errors(dir / "errors.txt");
+    for (std::string line; std::getline(errors, line);) {
+        const size_t colon = line.find(".po:");
+        if (line.find("do not both") != std::string::npos && colon != std::string::npos)
+            refused.insert((std::stoul(line.substr(colon + 4)) - 3) / 4);
+    }
+    EXPECT_FALSE(refused.empty());
+    for (const size_t i : refused) {
+        SCOPED_TRACE(std::string(RuleCases[i].Source) + " -> " + RuleCases[i].Value);
+        EXPECT_THAT(RuleCases[i].Rules, ::testing::HasSubstr("newline"));
+    }
+}
+
 // The same strings through pofilter, when it is installed: it reports what
 // the table says, so each difference from our rules is one we chose.
 TEST(PofilterComparison, ReportsWhatTheTableSays) {
     if (std::system("command -v pofilter >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "pofilter (translate-toolkit) is not installed";
     test::TempDir dir;
-    {
-        std::ofstream po(dir / "cases.po");
-        po << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
-        for (size_t i = 0; i < std::size(RuleCases); ++i)
-            po << "\nmsgctxt \"" << i << "\"\nmsgid " << PoQuoted(RuleCases[i].Source)
-               << "\nmsgstr " << PoQuoted(RuleCases[i].Value) << "\n";
-    }
+    WriteCasesPo(dir / "cases.po");
     const std::string command = "pofilter --kde -t accelerators -t printf -t doublespacing "
                                 "-t newlines -t startwhitespace -t endwhitespace '" +
                                 dir / "cases.po" + "' '" + dir / "found.po" + "' >/dev/null 2>&1";
