@@ -1,5 +1,6 @@
 #include "checks/LexChecks.h"
 
+#include "checks/CheckText.h"
 #include "support/DocumentSupport.h"
 
 #include <algorithm>
@@ -300,6 +301,32 @@ TEST_F(LexChecksTest, ReferencesAreCodePageAndOptionalSequence) {
     EXPECT_EQ(text("936:1"), "936|1");
     for (const char* bad : {"", "x", "1252:", ":1", "1252:a", "1252:1:2", "-1"})
         EXPECT_EQ(text(bad), "none") << bad;
+}
+
+// Every text of up to five characters from the placeholders' and
+// accelerators' syntax: each placeholder found is the text at its place.
+TEST(CheckTextTest, ReadsAnyTextWithinItsBounds) {
+    const std::u16string alphabet = u"%1$:sL*.&\n";
+    std::u16string text;
+    const auto visit = [&](const auto& Self, size_t Length) -> void {
+        size_t from = 0;
+        for (const TPlaceholder& p : FindPlaceholders(text)) {
+            std::u16string wide(p.Text.begin(), p.Text.end());
+            const size_t at = text.find(wide, from);
+            ASSERT_NE(at, std::u16string::npos) << p.Text;
+            from = at + wide.size();
+        }
+        FindAccelerators(text);
+        ComparePlaceholders(text, u"%s", "key");
+        CountLineBreaks(text);
+        if (Length == 5) return;
+        for (const char16_t c : alphabet) {
+            text.push_back(c);
+            Self(Self, Length + 1);
+            text.pop_back();
+        }
+    };
+    visit(visit, 0);
 }
 
 TEST_F(LexChecksTest, RuleNamesRoundTrip) {
