@@ -111,6 +111,15 @@ bool ReadNumbered(std::u16string_view Text, size_t I, int Next, TPlaceholder& Fo
     return true;
 }
 
+// "&nbsp;", "&#39;": rich text's character references, no accelerators.
+size_t EntityLength(std::u16string_view Text) {
+    size_t end = Text.size() > 1 && Text[1] == u'#' ? 2 : 1;
+    const size_t first = end;
+    while (end < Text.size() && end < first + 8 && Text[end] < 0x80 && u_isalnum(Text[end]))
+        ++end;
+    return end > first && end < Text.size() && Text[end] == u';' ? end + 1 : 0;
+}
+
 } // namespace
 
 TAccelerators FindAccelerators(std::u16string_view Text) {
@@ -119,6 +128,10 @@ TAccelerators FindAccelerators(std::u16string_view Text) {
         if (Text[i] != u'&') continue;
         if (i + 1 < Text.size() && Text[i + 1] == u'&') {
             ++i;
+            continue;
+        }
+        if (const size_t entity = EntityLength(Text.substr(i))) {
+            i += entity - 1;
             continue;
         }
         if (i + 1 < Text.size() && u_isalnum(Text[i + 1]))

@@ -9,9 +9,10 @@
 
 namespace lex {
 
-// "&F" marks F when F is a letter or a digit; "&&" is an ampersand. Any other
-// "&" (before a blank, a bracket as in "(&)", or at the end) marks nothing
-// and is counted as broken.
+// "&F" marks F when F is a letter or a digit; "&&" is an ampersand, and so
+// are rich text's "&amp;", "&nbsp;", "&#39;". Any other "&" (before a
+// blank, a bracket as in "(&)", or at the end) marks nothing and is counted
+// as broken.
 struct TAccelerators {
     int Count = 0;
     int Broken = 0;

@@ -76,7 +76,7 @@ const std::vector<Command>& CheckCommands() {
          "wrong. Exits 1 when there is any finding.\n"
          "Rules that compare a value with its key (or reference):\n"
          "  accelerator     \"&\" accelerators differ in number, or one is broken (\"(&)\");\n"
-         "                  a text with two is reported too\n"
+         "                  a text with two is reported too (\"&&\" and \"&nbsp;\" are none)\n"
          "  placeholders    printf (%s, %2$d), Delphi (%0:s) or Qt (%1) placeholders\n"
          "                  differ in argument or conversion; their order may change\n"
          "  spaces          leading or trailing blanks differ\n"

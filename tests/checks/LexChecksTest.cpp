@@ -39,6 +39,9 @@ const RuleCase RuleCases[] = {
     {"&Open", "Öffnen", "accelerator", "accelerators"},
     {"Tom & Jerry", "Tom und Jerry", "", ""},
     {"Save && Exit", "Speichern && Beenden", "", ""},
+    // Rich text's character references are no accelerators.
+    {"Word&nbsp;size:", "Wortbreite:", "", "accelerators"},
+    {"&Tom &amp; Jerry", "&Tom &#38; Jerry", "", "accelerators"},
     // A text with two accelerators is faulty even when its translation
     // copies them; pofilter only compares the counts.
     {"&Save &As", "&Speichern &unter", "accelerator", ""},
