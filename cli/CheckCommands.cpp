@@ -41,7 +41,14 @@ void Check(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& E
         const ScriptedAnswers answers(Err);
         OpenFile(document, file, answers.Answerer());
     }
-    for (TCheckFinding& finding : CheckLexicon(document, rules))
+    std::optional<TCheckReference> reference;
+    if (A.Has("reference")) {
+        reference = ParseCheckReference(A.Option("reference"));
+        if (!reference)
+            throw UsageError("--reference takes CODEPAGE or CODEPAGE:SEQNO, not \"" +
+                             A.Option("reference") + "\"");
+    }
+    for (TCheckFinding& finding : CheckLexicon(document, rules, reference))
         findings.push_back(std::move(finding));
     for (const TCheckFinding& finding : findings) {
         Out << CheckRuleName(finding.Rule) << ' ';
@@ -57,9 +64,9 @@ void Check(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& E
 const std::vector<Command>& CheckCommands() {
     static const std::vector<Command> commands = {
         {"check",
-         "lextool check LEXICON [--rules RULE,RULE...] [--case-sensitive]  (rules: accelerator, "
-         "placeholders, spaces, colon, ellipsis, missing, case-duplicate, encoding, parent)",
-         {"rules"},
+         "lextool check LEXICON [--rules RULE,RULE...] [--reference CODEPAGE[:SEQNO]] "
+         "[--case-sensitive]",
+         {"rules", "reference"},
          {"case-sensitive", "lenient"},
          1,
          1,
@@ -67,7 +74,29 @@ const std::vector<Command>& CheckCommands() {
          "Checks every value against its key and every language against the others and\n"
          "prints one finding a line: the rule, the key, the language/sequence and what is\n"
          "wrong. Exits 1 when there is any finding.\n"
+         "Rules that compare a value with its key (or reference):\n"
+         "  accelerator     \"&\" accelerators differ in number, or one is broken (\"(&)\");\n"
+         "                  a text with two is reported too (\"&&\" and \"&nbsp;\" are none)\n"
+         "  placeholders    printf (%s, %2$d), Delphi (%0:s) or Qt (%1) placeholders\n"
+         "                  differ in argument or conversion; their order may change\n"
+         "  spaces          leading or trailing blanks differ\n"
+         "  double-space    runs of two spaces differ in number\n"
+         "  newline         a line break at the start or end on one side only (what\n"
+         "                  msgfmt --check refuses), or line breaks differ in number\n"
+         "  colon           a final colon on one side only\n"
+         "  ellipsis        a final ellipsis on one side only\n"
+         "Rules over the lexicon:\n"
+         "  missing         a value in some languages of a sequence and not in others\n"
+         "  case-duplicate  keys equal but for case (with --case-sensitive)\n"
+         "  encoding        text that does not decode in its code page\n"
+         "  parent          a parent key that names no key\n"
+         "Options:\n"
          "  --rules RULE,...  only these rules (default: all)\n"
+         "  --reference CODEPAGE[:SEQNO]\n"
+         "                    compare each value with that language's value in the same\n"
+         "                    sequence (or in SEQNO) instead of the key, for lexicons\n"
+         "                    whose keys are identifiers; values whose reference is\n"
+         "                    empty are not compared\n"
          "  --case-sensitive  the lexicon's keys are case-sensitive: keys equal but for\n"
          "                    case are reported (case-duplicate)\n"},
     };

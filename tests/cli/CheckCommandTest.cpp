@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 #include "support/TestSupport.h"
 
+#include <gmock/gmock.h>
 #include <sstream>
 
 namespace lex {
@@ -38,6 +39,17 @@ TEST_F(CheckCommandTest, PrintsOneFindingALineAndExits1) {
     EXPECT_EQ(Run({"check", lexicon, "--rules", "colon,spaces"}), 0) << errors_;
     EXPECT_EQ(output_, "");
     EXPECT_EQ(Run({"check", lexicon, "--rules", "nonsense"}), 2);
+}
+
+TEST_F(CheckCommandTest, ChecksAgainstAReferenceLanguage) {
+    const std::string lexicon = Write({{"MENU_FILE", "1252", "0", "&File", ""},
+                                       {"MENU_FILE", "936", "0", "\xCE\xC4\xBC\xFE", ""}});
+    EXPECT_EQ(Run({"check", lexicon, "--rules", "accelerator", "--reference", "1252"}), 1);
+    EXPECT_EQ(output_, "accelerator \"MENU_FILE\" 936/0: the reference has an accelerator and "
+                       "the value has none\n");
+    EXPECT_EQ(Run({"check", lexicon, "--reference", "1252:9"}), 1);
+    EXPECT_THAT(errors_, ::testing::HasSubstr("the language 1252 has no sequence 9"));
+    EXPECT_EQ(Run({"check", lexicon, "--reference", "English"}), 2);
 }
 
 } // namespace
