@@ -11,12 +11,17 @@
 #include "widgets/GuiText.h"
 
 #include <QAbstractTableModel>
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTreeView>
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace lex {
@@ -89,18 +94,53 @@ TCheckPanel::TCheckPanel(QWidget* Parent)
     TreeView_Findings->setUniformRowHeights(true); // a long list stays quick
     TreeView_Findings->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView_Findings->setModel(model_);
-    setWidget(TreeView_Findings);
+    ComboBox_Reference = new QComboBox;
+    ComboBox_Reference->setObjectName(QStringLiteral("ComboBox_Reference"));
+    ComboBox_Reference->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* label = new QLabel(TranslateGUIText("Check against:"));
+    label->setBuddy(ComboBox_Reference);
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(label);
+    choice->addWidget(ComboBox_Reference);
+    choice->addStretch();
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(choice);
+    layout->addWidget(TreeView_Findings);
+    setWidget(page);
     connect(TreeView_Findings, &QTreeView::activated, this,
             [this](const QModelIndex& Index) { FocusFinding(Index.row()); });
+    connect(ComboBox_Reference, &QComboBox::activated, this, [this] {
+        if (editor_) Check(*editor_);
+    });
+}
+
+void TCheckPanel::FillReferences(const TLexDocument& Document) {
+    const QString chosen = ComboBox_Reference->currentData().toString();
+    ComboBox_Reference->clear();
+    ComboBox_Reference->addItem(TranslateGUIText("Key"), QString());
+    const TLexTree& tree = Document.Tree();
+    for (int i = 1; i < tree.BandCount(); ++i) {
+        const TLexBand& band = *tree.Band(i);
+        const QString codePage = ToQString(TLexDocument::BandCodePage(band));
+        ComboBox_Reference->addItem(
+            ToQString(band.Caption) + QStringLiteral(" (") + codePage + u')', codePage);
+    }
+    ComboBox_Reference->setCurrentIndex(std::max(0, ComboBox_Reference->findData(chosen)));
 }
 
 void TCheckPanel::Check(TFormLexEditor& Editor) {
     Editor.PostEdit();
     TLexDocument& doc = Editor.Document();
+    FillReferences(doc);
+    std::optional<TCheckReference> reference;
+    if (const QString codePage = ComboBox_Reference->currentData().toString(); !codePage.isEmpty())
+        reference = TCheckReference{codePage.toStdString(), {}};
     std::vector<TCheckFinding> findings;
     {
         TWaitCursor wait;
-        findings = CheckLexicon(doc, AllCheckRules());
+        findings = CheckLexicon(doc, AllCheckRules(), reference);
     }
     std::map<std::string, QString> languages; // by code page
     for (int i = 1; i < doc.Tree().BandCount(); ++i) {

@@ -183,6 +183,7 @@ const std::vector<std::string> InterfaceKeys = {
     "These entries were not imported; the rest was: %s",
     "...and %s more",
     "A translator's file takes a whole language: use Export To File.",
+    "Check against:",
     "No problems found.",
     "The editor of these findings has been closed.",
     "Key \"%s\" is no longer in the lexicon.",
@@ -254,7 +255,7 @@ const std::vector<std::string> InterfaceKeys = {
 // Where the about box's four texts sit among them: two after "About...", one
 // after "Lexicon", one after "Minimize" (indexes in the lexicon's key order).
 constexpr size_t AboutBoxIndexes[] = {18, 19, 32, 68};
-constexpr size_t KeyCount = 238;
+constexpr size_t KeyCount = 239;
 
 std::string EmbeddedBytes() {
     return std::string(reinterpret_cast<const char*>(LexGUIData), LexGUIDataSize);

@@ -22,12 +22,12 @@ protected:
     CheckPanelTest() { Start(); }
 
     // "&Open" under "File": its French value lacks the accelerator.
-    TFormLexEditor& OpenSample() {
+    TFormLexEditor& OpenSample(std::string Records = "\"File\",\"1252\",\"0\",\"Fichier\",,\r\n"
+                                                     "\"&Open\",\"1252\",\"0\",\"Ouvrir\","
+                                                     "\"File\",\r\n") {
         const std::string path = dir_ / "sample.lxc";
         std::ofstream(path, std::ios::binary)
-            << "\"LexKey\",\"CodePage\",\"SeqNo\",\"DisplayValue\",\"CatalogID\",\r\n"
-               "\"File\",\"1252\",\"0\",\"Fichier\",,\r\n"
-               "\"&Open\",\"1252\",\"0\",\"Ouvrir\",\"File\",\r\n";
+            << "\"LexKey\",\"CodePage\",\"SeqNo\",\"DisplayValue\",\"CatalogID\",\r\n" + Records;
         window_->OpenLexiconFile(path);
         Settle();
         window_->ApplicationEvents1Idle();
@@ -87,6 +87,33 @@ TEST_F(CheckPanelTest, CheckLexiconListsFindingsThatFocusTheirCell) {
     emit panel->TreeView_Findings->activated(finding);
     EXPECT_EQ(boxes_.Shown,
               std::vector<std::string>{"Warning|The editor of these findings has been closed."});
+}
+
+// With a language chosen as the reference, values are checked against its
+// value: 文件 lacks the accelerator of "&Datei", which the key "File" lacks too.
+TEST_F(CheckPanelTest, AReferenceLanguageChecksValuesAgainstItsValue) {
+    OpenSample("\"File\",\"1252\",\"0\",\"&Datei\",,\r\n"
+               "\"File\",\"936\",\"0\",\"\xCE\xC4\xBC\xFE\",,\r\n");
+    boxes_.Answers = {IDOK, IDOK};
+    window_->Action_CheckLex->trigger();
+    auto* panel = window_->findChild<TCheckPanel*>();
+    ASSERT_NE(panel, nullptr);
+    const auto findings = [&] {
+        std::vector<std::string> listed;
+        QAbstractItemModel* model = panel->TreeView_Findings->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            listed.push_back(model->index(r, 1).data().toString().section(u'(', -1).toStdString() +
+                             " " + model->index(r, 3).data().toString().toStdString());
+        return listed;
+    };
+    EXPECT_EQ(findings(), std::vector<std::string>{"1252) accelerator"});
+
+    const int german = panel->ComboBox_Reference->findData(QStringLiteral("1252"));
+    ASSERT_GT(german, 0);
+    panel->ComboBox_Reference->setCurrentIndex(german);
+    emit panel->ComboBox_Reference->activated(german);
+    EXPECT_EQ(findings(), std::vector<std::string>{"936) accelerator"});
+    EXPECT_EQ(panel->ComboBox_Reference->currentIndex(), german); // kept when checked again
 }
 
 } // namespace
