@@ -9,7 +9,7 @@
 
 namespace lex {
 
-AppModules::AppModules(std::string OptionsPath) {
+TAppModules::TAppModules(std::string OptionsPath) {
     RegisterInterchangeFormats();
     RegisterFormFileFormats();
     InitializeLumoOption(std::move(OptionsPath));
@@ -22,7 +22,7 @@ AppModules::AppModules(std::string OptionsPath) {
     }
 }
 
-AppModules::~AppModules() {
+TAppModules::~TAppModules() {
     FinalizeLumoOption();
     FinalizeCodePageList();
 }

@@ -14,16 +14,16 @@ namespace lex {
 // The destructor finalises in reverse: the options are saved and destroyed,
 // the code-page list released, the registries destroyed last. One holder
 // lives for the whole run, from before the first window to after the last.
-class AppModules {
+class TAppModules {
 public:
-    explicit AppModules(std::string OptionsPath);
-    ~AppModules();
-    AppModules(const AppModules&) = delete;
-    AppModules& operator=(const AppModules&) = delete;
+    explicit TAppModules(std::string OptionsPath);
+    ~TAppModules();
+    TAppModules(const TAppModules&) = delete;
+    TAppModules& operator=(const TAppModules&) = delete;
 
 private:
     // A member, so it is up before the body runs and down after it.
-    QtRuntimeModules runtime_;
+    TQtRuntimeModules runtime_;
 };
 
 } // namespace lex

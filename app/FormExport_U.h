@@ -34,7 +34,7 @@ public:
     // Once accepted: the file at FileName as it was when the user agreed to
     // replace it (the empty identity when there was none); the export
     // refuses a file that is no longer so.
-    const FileIdentity& Replacing() const { return replacing_; }
+    const TFileIdentity& Replacing() const { return replacing_; }
 
     QLabel* Label_FileName;
     QLineEdit* Edit_FileName;
@@ -57,7 +57,7 @@ private:
 
     bool nodesOnly_ = false;
     QString agreedName_; // the name the file chooser asked about
-    FileIdentity replacing_;
+    TFileIdentity replacing_;
 };
 
 } // namespace lex

@@ -69,7 +69,7 @@ QString AppendDefaultExt(const QString& FileName, const QString& Ext) {
     return FileName + Ext;
 }
 
-bool AgreeToReplace(QWidget* Parent, const QString& FileName, FileIdentity& Replacing) {
+bool AgreeToReplace(QWidget* Parent, const QString& FileName, TFileIdentity& Replacing) {
     const std::string path = QFile::encodeName(FileName).toStdString();
     if (!QFileInfo::exists(FileName)) {
         Replacing = {};

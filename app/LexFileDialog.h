@@ -33,7 +33,7 @@ QString AppendDefaultExt(const QString& FileName, const QString& Ext);
 // Whether a file may be written at FileName: yes when none is there, else the
 // user's answer to the replace question. Replacing receives what the file
 // held when the user agreed (the empty identity for no file).
-bool AgreeToReplace(QWidget* Parent, const QString& FileName, FileIdentity& Replacing);
+bool AgreeToReplace(QWidget* Parent, const QString& FileName, TFileIdentity& Replacing);
 
 // The data module's lexicon save dialog. There is one per run (LexSaveDialog),
 // so the file type the user picked and the default extension it implies carry
@@ -50,7 +50,7 @@ public:
     // After Execute: the file the user agreed to replace as it was when asked
     // (the empty identity when there was none), so that a writer can refuse
     // a file someone else changed or created since.
-    FileIdentity Replacing;
+    TFileIdentity Replacing;
 
     // Runs a modal save dialog. On OK, FileName is the chosen name, with the
     // default extension (or else FallbackExt) appended when the user typed

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     try {
         // Declared in start-up order, so they go in reverse: the window, then
         // the data module, then the modules, whose end writes the options.
-        lex::AppModules modules(lex::DefaultOptionsPath());
+        lex::TAppModules modules(lex::DefaultOptionsPath());
         if (screenshot.isEmpty()) lex::InstallQtMessageBoxHook();
         lex::TLexDM dataModule(nullptr, lex::LumoOption->CodePage, lex::LumoOption->SeqNo);
         lex::TFormLexMain window(lex::ParseCommandLine(args));

@@ -24,13 +24,13 @@ inline std::string BinaryLexicon(std::vector<lex::TLexRecord> Records) {
     lex::TRecordListLexReader reader({"LexKey", "CodePage", "SeqNo", "DisplayValue", "CatalogID"},
                                      std::move(Records));
     std::string bytes;
-    lex::StringOutputStream stream(bytes);
+    lex::TStringOutputStream stream(bytes);
     lex::WriteBinaryLex(reader, stream);
     return bytes;
 }
 
 struct DocumentFixture {
-    lex::RuntimeModules Modules;
+    lex::TRuntimeModules Modules;
     std::string Lexicon;
     lex::TLexDocument Document;
 

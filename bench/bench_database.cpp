@@ -365,7 +365,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     QCoreApplication app(argc, argv);
-    const RuntimeModules modules;
+    const TRuntimeModules modules;
     InitializeCodePageList();
     const fs::path folder = fs::temp_directory_path() / ("lexbench-" + std::to_string(getpid()));
     const std::vector<std::string> keys = MakeKeys();

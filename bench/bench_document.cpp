@@ -68,7 +68,7 @@ struct Fixture : lexbench::DocumentFixture {
     std::string Text; // the lexicon in the CSV style
 
     Fixture() : DocumentFixture(MakeLexicon(1000000 / Languages, 0, 1)) {
-        StringOutputStream stream(Text);
+        TStringOutputStream stream(Text);
         TBinaryStreamLexReader reader(Lexicon);
         WriteTextLex(reader, stream, EscapeCSV, ',', '"');
         TLexTree& tree = Document.Tree();
@@ -131,7 +131,7 @@ void Save(benchmark::State& State) {
     std::string out;
     for (auto _ : State) {
         out.clear();
-        StringOutputStream stream(out);
+        TStringOutputStream stream(out);
         const auto reader = CreateNodeListReader(Data().Document, false, {});
         WriteBinaryLex(*reader, stream);
         benchmark::DoNotOptimize(out.data());

@@ -28,7 +28,7 @@ using lexbench::GeneratedLexReader;
 struct Format {
     const char* Name;
     std::unique_ptr<lex::ILexReader> (*Open)(std::string Bytes);
-    void (*Write)(lex::ILexReader& Reader, lex::OutputStream& Stream);
+    void (*Write)(lex::ILexReader& Reader, lex::TOutputStream& Stream);
     double ReadGoalMBps;
     std::string File; // what Write makes of the generated lexicon
 };
@@ -41,19 +41,19 @@ std::unique_ptr<lex::ILexReader> Open(std::string Bytes) {
 Format Formats[] = {
     {"binary",
      Open<lex::TBinaryStreamLexReader>,
-     [](lex::ILexReader& R, lex::OutputStream& S) { lex::WriteBinaryLex(R, S); },
+     [](lex::ILexReader& R, lex::TOutputStream& S) { lex::WriteBinaryLex(R, S); },
      300,
      {}},
     {"csv",
      Open<lex::TTextCSVStreamLexReader>,
-     [](lex::ILexReader& R, lex::OutputStream& S) {
+     [](lex::ILexReader& R, lex::TOutputStream& S) {
          lex::WriteTextLex(R, S, lex::EscapeCSV, ',', '"');
      },
      150,
      {}},
     {"form",
      Open<lex::TTextDFMStreamLexReader>,
-     [](lex::ILexReader& R, lex::OutputStream& S) {
+     [](lex::ILexReader& R, lex::TOutputStream& S) {
          lex::WriteTextLex(R, S, lex::EscapeDFM, ',', '"');
      },
      150,
@@ -97,7 +97,7 @@ void BM_Write(benchmark::State& State, const Format& F, const GeneratedLexicon& 
     for (auto _ : State) {
         out.clear();
         GeneratedLexReader reader(Lexicon);
-        lex::StringOutputStream stream(out);
+        lex::TStringOutputStream stream(out);
         F.Write(reader, stream);
         benchmark::DoNotOptimize(out.data());
     }
@@ -173,11 +173,11 @@ void PrintTable(const lexbench::RatioReporter& R) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const lex::RuntimeModules modules;
+    const lex::TRuntimeModules modules;
     const GeneratedLexicon lexicon(lexbench::DefaultRecordCount);
     for (Format& f : Formats) {
         GeneratedLexReader reader(lexicon);
-        lex::StringOutputStream stream(f.File);
+        lex::TStringOutputStream stream(f.File);
         f.Write(reader, stream);
     }
     char folder[] = "/tmp/bench_formats.XXXXXX";

@@ -127,7 +127,7 @@ TFormSkipLists DefaultLists() {
 }
 
 struct Fixture {
-    RuntimeModules Modules;
+    TRuntimeModules Modules;
     std::vector<std::string> Forms;
     size_t FormBytes = 0;
     std::string Small, Large; // one form, 1x and 4x

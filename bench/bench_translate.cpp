@@ -364,7 +364,7 @@ size_t CatalogMessagesFromArgs(int& Argc, char** Argv, size_t Records) {
 int main(int argc, char** argv) {
     const size_t catalogMessages =
         CatalogMessagesFromArgs(argc, argv, lexbench::DefaultRecordCount);
-    const lex::RuntimeModules modules;
+    const lex::TRuntimeModules modules;
     const GeneratedLexicon lexicon(lexbench::DefaultRecordCount);
     const Workload work = MakeWorkload(lexicon, catalogMessages);
 
@@ -374,7 +374,7 @@ int main(int argc, char** argv) {
     {
         std::string bytes;
         lexbench::GeneratedLexReader reader(lexicon);
-        lex::StringOutputStream stream(bytes);
+        lex::TStringOutputStream stream(bytes);
         lex::WriteBinaryLex(reader, stream);
         dictionary->Dictionary.ReadData(bytes);
     }

@@ -374,7 +374,7 @@ std::vector<TCheckFinding> CheckParentKeys(ILexReader& Records, bool CaseSensiti
     std::string lastKey, lastParent;
     bool first = true;
     {
-        ReadScope scope(Records);
+        TReadScope scope(Records);
         for (Records.First(); !Records.Eof(); Records.Next()) {
             const std::string_view key = Records.FieldValue(keyField);
             const std::string_view parent = Records.FieldValue(parentField);

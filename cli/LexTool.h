@@ -17,7 +17,7 @@ public:
 
 private:
     // A member, so it is up before the body runs and down after it.
-    RuntimeModules runtime_;
+    TRuntimeModules runtime_;
 };
 
 // The command-line companion: every subcommand in one entry point so that

@@ -103,7 +103,7 @@ public:
 private:
     int answered_ = 0;
     TOverwriteAnswerer answerer_;
-    MessageBoxHook previous_;
+    TMessageBoxHook previous_;
 };
 
 // A lexicon text as UTF-8 for people: decoded from its code page, quoted

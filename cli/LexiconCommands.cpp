@@ -27,7 +27,7 @@ void Convert(const Arguments& A, std::istream&, std::ostream&, std::ostream&) {
 
 void Dump(const Arguments& A, std::istream&, std::ostream& Out, std::ostream&) {
     const auto reader = OpenLexicon(A, A.Positional[0]);
-    ReadScope scope(*reader);
+    TReadScope scope(*reader);
     const int fields = reader->FieldCount();
     Out << "{\"fields\":[";
     for (int i = 0; i < fields; ++i) {

@@ -212,7 +212,7 @@ void TSQLClientDataSet::AssumeRows(ILexReader& Reader) {
     changeCount_ = 0;
     clearPending_ = false;
     TValues values(format_.Fields.size());
-    const ReadScope scope(Reader);
+    const TReadScope scope(Reader);
     for (Reader.First(); !Reader.Eof(); Reader.Next()) {
         std::fill(values.begin(), values.end(), std::nullopt);
         for (int i = 0; i < Reader.FieldCount(); ++i)

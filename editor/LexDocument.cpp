@@ -472,7 +472,7 @@ bool TLexDocument::OfferReload() {
     fileChanged_ = !FileUnchanged(FFileName, fileRead_);
     // A file that is gone has nothing to reload; Save writes it again.
     if (!fileChanged_ || FModified) return false;
-    const FileIdentity now = CurrentFileIdentity(FFileName);
+    const TFileIdentity now = CurrentFileIdentity(FFileName);
     if (!now.Exists || now == reloadDeclined_) return false;
     if (LexMessageBoxFmt(window_, "\"%s\" was changed on disk by another program. Reload it?",
                          "Confirm", MB_YESNO | MB_ICONQUESTION, options_.CodePage,
@@ -507,7 +507,7 @@ void TLexDocument::BindFile(const std::string& FileName) {
     fileChanged_ = false;
 }
 
-void TLexDocument::SavedTo(const std::string& FileName, const FileIdentity& Written) {
+void TLexDocument::SavedTo(const std::string& FileName, const TFileIdentity& Written) {
     Saved();
     FFileName = FileName;
     caption_ = FileName;

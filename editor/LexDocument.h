@@ -69,7 +69,7 @@ public:
     const std::string& TableName() const { return FTableName; }
     bool Modified() const { return FModified; }
     // What the bound file held when it was read or last saved.
-    const FileIdentity& FileRead() const { return fileRead_; }
+    const TFileIdentity& FileRead() const { return fileRead_; }
     // Whether the bound file was found changed on disk by its last check
     // (CheckFileOnDisk), so that the window can say so.
     bool FileChangedOnDisk() const { return fileChanged_; }
@@ -173,8 +173,8 @@ public:
     // file it was saved to, which holds Written. Unbind: no longer tied to
     // a file, so that Save asks for a name.
     void BindFile(const std::string& FileName);
-    void SetFileRead(const FileIdentity& Read) { fileRead_ = Read; }
-    void SavedTo(const std::string& FileName, const FileIdentity& Written);
+    void SetFileRead(const TFileIdentity& Read) { fileRead_ = Read; }
+    void SavedTo(const std::string& FileName, const TFileIdentity& Written);
     void Unbind();
     // Looks whether someone else changed the bound file since it was read.
     // An unmodified document offers to reload it (once for each change:
@@ -256,8 +256,8 @@ private:
     std::string caption_;
     std::string FFileName;
     std::string FTableName;
-    FileIdentity fileRead_;
-    FileIdentity reloadDeclined_; // the change the user chose not to reload
+    TFileIdentity fileRead_;
+    TFileIdentity reloadDeclined_; // the change the user chose not to reload
     bool fileChanged_ = false;
     bool FModified = false;
     TLexBand* FBand936 = nullptr;

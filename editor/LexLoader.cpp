@@ -319,7 +319,7 @@ void MergeFromReader(TLexDocument& Document, ILexReader& Reader, const TOverwrit
 }
 
 void UseFileReader(const TLexDocument& Document, const std::string& FileName,
-                   const std::function<void(ILexReader&)>& Use, FileIdentity* Identity) {
+                   const std::function<void(ILexReader&)>& Use, TFileIdentity* Identity) {
     LoadNamingFile(FileName, [&] {
         std::string bytes = ReadFileBytes(FileName, Identity);
         const TLexFormat& format = LexFormatOf(FileName);
@@ -337,7 +337,7 @@ void UseFileReader(const TLexDocument& Document, const std::string& FileName,
 void OpenFile(TLexDocument& Document, const std::string& FileName, const TOverwriteAnswerer& Answer,
               const TLexProgressEvent& OnProgress) {
     Document.BindFile(FileName);
-    FileIdentity read;
+    TFileIdentity read;
     try {
         UseFileReader(
             Document, FileName,

@@ -66,7 +66,7 @@ void ImportFile(TLexDocument& Document, const std::string& FileName,
 // document's options are lenient. Identity, when given, receives what was
 // read.
 void UseFileReader(const TLexDocument& Document, const std::string& FileName,
-                   const std::function<void(ILexReader&)>& Use, FileIdentity* Identity = nullptr);
+                   const std::function<void(ILexReader&)>& Use, TFileIdentity* Identity = nullptr);
 // Reloads the bound file when the document's check offers it and the user
 // wants it (TLexDocument::OfferReload).
 void CheckFileOnDisk(TLexDocument& Document, const TOverwriteAnswerer& Answer,

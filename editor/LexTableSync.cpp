@@ -228,7 +228,7 @@ TTableSync::TTableSync(TLexDataSet& Table, ILexReader& Records, bool CaseSensiti
         names_.emplace_back(Records.FieldName(i));
         tableFields_.push_back(Table.FindField(names_.back()));
     }
-    const ReadScope scope(Records);
+    const TReadScope scope(Records);
     for (Records.First(); !Records.Eof(); Records.Next()) {
         Progress(Records.RecNo(), Records.RecordCount());
         records_.Add(Records);

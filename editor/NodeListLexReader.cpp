@@ -139,12 +139,12 @@ std::unique_ptr<ILexReader> CreateNodeListReader(TLexDocument& Document, bool No
     return std::make_unique<TNodeListLexReader>(tree, std::move(nodes), BandFilter);
 }
 
-FileIdentity WriteCopy(TLexDocument& Document, bool NodesOnly,
-                       const std::vector<TLexBand*>& BandFilter,
-                       const TLexProgressEvent& OnProgress, const std::string& FileName,
-                       const FileIdentity* Expected) {
+TFileIdentity WriteCopy(TLexDocument& Document, bool NodesOnly,
+                        const std::vector<TLexBand*>& BandFilter,
+                        const TLexProgressEvent& OnProgress, const std::string& FileName,
+                        const TFileIdentity* Expected) {
     const auto reader = CreateNodeListReader(Document, NodesOnly, BandFilter);
-    const FileIdentity written = WriteLexFile(*reader, FileName, OnProgress, Expected);
+    const TFileIdentity written = WriteLexFile(*reader, FileName, OnProgress, Expected);
     Document.NotifyFileUsed(FileName);
     return written;
 }
@@ -157,9 +157,9 @@ void SaveAs(TLexDocument& Document, const std::string& FileName,
     const bool boundFile =
         !toTable && !bound.empty() &&
         (FileName == bound || std::filesystem::equivalent(FileName, bound, error));
-    const FileIdentity* expected =
+    const TFileIdentity* expected =
         boundFile && OnDiskChange == TOnDiskChange::Refuse ? &Document.FileRead() : nullptr;
-    const FileIdentity written = WriteCopy(Document, false, {}, OnProgress, FileName, expected);
+    const TFileIdentity written = WriteCopy(Document, false, {}, OnProgress, FileName, expected);
     // Bound to a table, the file is a copy: the table still lacks the edits.
     if (!toTable) Document.SavedTo(FileName, written);
 }

@@ -62,10 +62,10 @@ std::unique_ptr<ILexReader> CreateNodeListReader(TLexDocument& Document, bool No
 // Writes those records to FileName, an export: the document stays bound
 // where it was and keeps its modified mark, since the user's own file is
 // still unsaved. The file enters the history. Expected: see WriteLexFile.
-FileIdentity WriteCopy(TLexDocument& Document, bool NodesOnly,
-                       const std::vector<TLexBand*>& BandFilter,
-                       const TLexProgressEvent& OnProgress, const std::string& FileName,
-                       const FileIdentity* Expected = nullptr);
+TFileIdentity WriteCopy(TLexDocument& Document, bool NodesOnly,
+                        const std::vector<TLexBand*>& BandFilter,
+                        const TLexProgressEvent& OnProgress, const std::string& FileName,
+                        const TFileIdentity* Expected = nullptr);
 
 // Onto the bound file, SaveAs refuses with EFileChanged, writing nothing,
 // when someone else changed it since it was read, unless told to replace it.

@@ -11,7 +11,7 @@
 namespace lex {
 
 class TLexDocument;
-struct FileIdentity;
+struct TFileIdentity;
 struct TLexColumn;
 
 // The column of sequence SeqNo in the band of CodePage; Exception naming
@@ -30,7 +30,7 @@ TTranslationCatalog ExportLanguage(TLexDocument& Document, const TLexColumn& Col
 // no longer so is refused (EFileChanged) and left as it is.
 void ExportLanguageToFile(TLexDocument& Document, const TLexColumn& Column,
                           const std::string& FileName, const TInterchangeFormat* Format = nullptr,
-                          std::string Language = {}, const FileIdentity* Expected = nullptr);
+                          std::string Language = {}, const TFileIdentity* Expected = nullptr);
 
 // An entry that was not imported: its key (UTF-8), its line and why.
 struct TImportProblem {

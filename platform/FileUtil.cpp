@@ -93,7 +93,7 @@ bool AbandonedTemporary(const std::string& Path, pid_t Pid) {
 
 } // namespace
 
-void ByteHasher::Block(const char* Block) {
+void TByteHasher::Block(const char* Block) {
     // Four independent lanes keep the multiplier busy: hashing a large
     // lexicon costs little beside reading it.
     for (size_t i = 0; i < 4; ++i) {
@@ -104,7 +104,7 @@ void ByteHasher::Block(const char* Block) {
     }
 }
 
-void ByteHasher::Add(std::string_view Bytes) {
+void TByteHasher::Add(std::string_view Bytes) {
     length_ += Bytes.size();
     if (!pending_.empty()) {
         const size_t take = std::min(HashBlock - pending_.size(), Bytes.size());
@@ -119,10 +119,10 @@ void ByteHasher::Add(std::string_view Bytes) {
     pending_.assign(Bytes);
 }
 
-std::uint64_t ByteHasher::Finish() const {
+std::uint64_t TByteHasher::Finish() const {
     char tail[HashBlock] = {};
     std::memcpy(tail, pending_.data(), pending_.size());
-    ByteHasher last = *this;
+    TByteHasher last = *this;
     last.Block(tail);
     std::uint64_t hash = Mix(length_);
     for (const std::uint64_t lane : last.lanes_)
@@ -131,23 +131,23 @@ std::uint64_t ByteHasher::Finish() const {
 }
 
 std::uint64_t HashBytes(std::string_view Bytes) {
-    ByteHasher hasher;
+    TByteHasher hasher;
     hasher.Add(Bytes);
     return hasher.Finish();
 }
 
-FileIdentity CurrentFileIdentity(const std::string& Path) {
+TFileIdentity CurrentFileIdentity(const std::string& Path) {
     struct stat info {};
     if (::stat(Path.c_str(), &info) != 0) {
         if (errno == ENOENT) return {};
         throw EFOpenError(FormatText(SFOpenError, {Path, Reason()}));
     }
-    FileIdentity identity;
+    TFileIdentity identity;
     ReadFileBytes(Path, &identity);
     return identity;
 }
 
-bool FileUnchanged(const std::string& Path, const FileIdentity& Known) {
+bool FileUnchanged(const std::string& Path, const TFileIdentity& Known) {
     struct stat info {};
     if (::stat(Path.c_str(), &info) != 0) return !Known.Exists && errno == ENOENT;
     if (!Known.Exists || static_cast<std::uint64_t>(info.st_size) != Known.Size) return false;
@@ -167,7 +167,7 @@ void AdviseHugePages(char* Buffer, size_t Size) {
 }
 } // namespace
 
-std::string ReadFileBytes(const std::string& Path, FileIdentity* Identity) {
+std::string ReadFileBytes(const std::string& Path, TFileIdentity* Identity) {
     const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw EFOpenError(FormatText(SFOpenError, {Path, Reason()}));
     std::string bytes;
@@ -203,7 +203,7 @@ std::string ReadFileBytes(const std::string& Path, FileIdentity* Identity) {
     return bytes;
 }
 
-AtomicFile::AtomicFile(std::string Path, const FileIdentity* Expected)
+TAtomicFile::TAtomicFile(std::string Path, const TFileIdentity* Expected)
     : path_(std::move(Path)), target_(SaveTarget(path_)), expected_(Expected) {
     const size_t slash = target_.rfind('/');
     folder_ = slash == std::string::npos ? "./" : target_.substr(0, slash + 1);
@@ -224,7 +224,7 @@ AtomicFile::AtomicFile(std::string Path, const FileIdentity* Expected)
     buffer_.reserve(BufferLimit);
 }
 
-void AtomicFile::RemoveStaleTemporaries(const std::string& Prefix) const {
+void TAtomicFile::RemoveStaleTemporaries(const std::string& Prefix) const {
     DIR* folder = ::opendir(folder_.c_str());
     if (!folder) return; // creating the temporary will say what is wrong
     while (const dirent* entry = ::readdir(folder)) {
@@ -244,7 +244,7 @@ void AtomicFile::RemoveStaleTemporaries(const std::string& Prefix) const {
     ::closedir(folder);
 }
 
-void AtomicFile::CheckTarget() const {
+void TAtomicFile::CheckTarget() const {
     struct stat info {};
     if (::stat(target_.c_str(), &info) == 0 && ModeForbidsWriting(target_, info))
         throw EFCreateError(FormatText(SFReplaceError, {path_, std::strerror(EACCES)}));
@@ -252,7 +252,7 @@ void AtomicFile::CheckTarget() const {
         throw EFileChanged(FormatText(SFChangedError, {path_}));
 }
 
-void AtomicFile::KeepAttributes() {
+void TAtomicFile::KeepAttributes() {
     // mkstemp makes the file private and ours; give it the target's owner
     // and mode, or the mode a newly created file would get.
     struct stat existing {};
@@ -277,15 +277,15 @@ void AtomicFile::KeepAttributes() {
     if (::fchmod(fd_, mode) != 0) ThrowAttributeError();
 }
 
-void AtomicFile::ThrowAttributeError() const {
+void TAtomicFile::ThrowAttributeError() const {
     throw EFCreateError("Cannot keep the owner and permissions of file " + path_ + ". " + Reason());
 }
 
-AtomicFile::~AtomicFile() {
+TAtomicFile::~TAtomicFile() {
     Discard();
 }
 
-void AtomicFile::Discard() noexcept {
+void TAtomicFile::Discard() noexcept {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
@@ -293,7 +293,7 @@ void AtomicFile::Discard() noexcept {
     }
 }
 
-void AtomicFile::Write(std::string_view Bytes) {
+void TAtomicFile::Write(std::string_view Bytes) {
     hasher_.Add(Bytes);
     if (buffer_.size() + Bytes.size() > BufferLimit) Flush();
     if (Bytes.size() >= BufferLimit)
@@ -302,12 +302,12 @@ void AtomicFile::Write(std::string_view Bytes) {
         buffer_.append(Bytes);
 }
 
-void AtomicFile::Flush() {
+void TAtomicFile::Flush() {
     WriteAll(buffer_);
     buffer_.clear();
 }
 
-void AtomicFile::WriteAll(std::string_view Bytes) {
+void TAtomicFile::WriteAll(std::string_view Bytes) {
     const char* data = Bytes.data();
     size_t left = Bytes.size();
     while (left > 0) {
@@ -321,7 +321,7 @@ void AtomicFile::WriteAll(std::string_view Bytes) {
     }
 }
 
-void AtomicFile::Commit() {
+void TAtomicFile::Commit() {
     Flush();
     if (::fsync(fd_) != 0) throw EWriteError("Cannot write file " + path_ + ". " + Reason());
     struct stat info {};
@@ -354,10 +354,10 @@ void AtomicFile::Commit() {
     ::close(folder);
 }
 
-FileIdentity WriteFileAtomically(const std::string& Path,
-                                 const std::function<void(OutputStream&)>& Write,
-                                 const FileIdentity* Expected) {
-    AtomicFile file(Path, Expected);
+TFileIdentity WriteFileAtomically(const std::string& Path,
+                                  const std::function<void(TOutputStream&)>& Write,
+                                  const TFileIdentity* Expected) {
+    TAtomicFile file(Path, Expected);
     Write(file);
     file.Commit();
     return file.Written();

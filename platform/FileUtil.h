@@ -11,17 +11,17 @@ namespace lex {
 
 // What a file held when it was read, to tell later whether someone else has
 // changed it since. A file that did not exist has the empty identity.
-struct FileIdentity {
+struct TFileIdentity {
     bool Exists = false;
     std::uint64_t Size = 0;
     std::int64_t ModifiedNs = 0; // modification time in nanoseconds
     std::uint64_t Hash = 0;      // HashBytes of the content
-    bool operator==(const FileIdentity&) const = default;
+    bool operator==(const TFileIdentity&) const = default;
 };
 
 // A fast 64-bit hash of bytes fed in pieces, to recognise the same bytes
 // again (not against attacks). Where the pieces are cut does not matter.
-class ByteHasher {
+class TByteHasher {
 public:
     void Add(std::string_view Bytes);
     std::uint64_t Finish() const;
@@ -38,15 +38,15 @@ std::uint64_t HashBytes(std::string_view Bytes);
 
 // What the file at path holds now (reads it whole); the empty identity when
 // it does not exist. EFOpenError when it exists but cannot be read.
-FileIdentity CurrentFileIdentity(const std::string& Path);
+TFileIdentity CurrentFileIdentity(const std::string& Path);
 // Whether the file at path still holds what Known describes. The same size
 // and modification time count as unchanged; only when the time moved are the
 // bytes read, so that a checkout that wrote the same bytes again is no change.
-bool FileUnchanged(const std::string& Path, const FileIdentity& Known);
+bool FileUnchanged(const std::string& Path, const TFileIdentity& Known);
 
 // The whole file as bytes; EFOpenError names the file and the reason. With
 // identity, also what was read, from the same bytes.
-std::string ReadFileBytes(const std::string& Path, FileIdentity* Identity = nullptr);
+std::string ReadFileBytes(const std::string& Path, TFileIdentity* Identity = nullptr);
 
 // Replaces a file atomically: bytes go to a temporary file in the target's
 // folder, which Commit() flushes to disk and renames over the target, then
@@ -63,19 +63,19 @@ std::string ReadFileBytes(const std::string& Path, FileIdentity* Identity = null
 // carries the writer's process ID and the writer holds a lock on it, so that
 // the next save of the same file removes what a crashed save left behind
 // without touching a save running now.
-class AtomicFile final : public OutputStream {
+class TAtomicFile final : public TOutputStream {
 public:
     // EFCreateError when the folder refuses, the file is read-only or the
     // old file's mode cannot be kept.
-    explicit AtomicFile(std::string Path, const FileIdentity* Expected = nullptr);
-    ~AtomicFile() override;
-    AtomicFile(const AtomicFile&) = delete;
-    AtomicFile& operator=(const AtomicFile&) = delete;
+    explicit TAtomicFile(std::string Path, const TFileIdentity* Expected = nullptr);
+    ~TAtomicFile() override;
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
 
     void Write(std::string_view Bytes) override; // EWriteError on a failed write
     void Commit();
     // After Commit(): the identity of the file as written.
-    const FileIdentity& Written() const { return written_; }
+    const TFileIdentity& Written() const { return written_; }
 
 private:
     void RemoveStaleTemporaries(const std::string& Prefix) const;
@@ -91,16 +91,16 @@ private:
     std::string folder_;
     std::string tempPath_;
     std::string buffer_;
-    const FileIdentity* expected_;
-    ByteHasher hasher_;
-    FileIdentity written_;
+    const TFileIdentity* expected_;
+    TByteHasher hasher_;
+    TFileIdentity written_;
     int fd_ = -1;
 };
 
-// Runs `write` on an AtomicFile for `path` and commits it when `write` returns;
+// Runs `write` on an TAtomicFile for `path` and commits it when `write` returns;
 // returns the identity of the file written.
-FileIdentity WriteFileAtomically(const std::string& Path,
-                                 const std::function<void(OutputStream&)>& Write,
-                                 const FileIdentity* Expected = nullptr);
+TFileIdentity WriteFileAtomically(const std::string& Path,
+                                  const std::function<void(TOutputStream&)>& Write,
+                                  const TFileIdentity* Expected = nullptr);
 
 } // namespace lex

@@ -255,7 +255,7 @@ void TIniFile::UpdateFile() const {
         text += lineEnd_;
     }
     read_ = WriteFileAtomically(
-        fileNameValue_, [&](OutputStream& Out) { Out.Write(text); }, &read_);
+        fileNameValue_, [&](TOutputStream& Out) { Out.Write(text); }, &read_);
 }
 
 } // namespace lex

@@ -86,7 +86,7 @@ private:
     // What the file held when read or last written here; empty when there
     // was no file. Written by the const UpdateFile(): it is the file's
     // state, not the content held.
-    mutable FileIdentity read_;
+    mutable TFileIdentity read_;
     std::vector<TLine> lines_;
     std::string lineEnd_ = "\n";
     bool byteOrderMark_ = false;

@@ -75,7 +75,7 @@ TLockFile::TLockFile(std::string Path) : path_(std::move(Path)), lockPath_(LockF
     const std::string line =
         UserName() + "," + HostName() + "," + std::to_string(::getpid()) + "," + time + "\n";
     try {
-        WriteFileAtomically(lockPath_, [&line](OutputStream& Out) { Out.Write(line); });
+        WriteFileAtomically(lockPath_, [&line](TOutputStream& Out) { Out.Write(line); });
         held_ = true;
     } catch (const Exception&) {
     }

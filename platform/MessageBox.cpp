@@ -5,15 +5,15 @@
 namespace lex {
 namespace {
 
-MessageBoxHook& InstalledHook() {
-    static MessageBoxHook hook;
+TMessageBoxHook& InstalledHook() {
+    static TMessageBoxHook hook;
     return hook;
 }
 
 } // namespace
 
-MessageBoxHook SetMessageBoxHook(MessageBoxHook Hook) {
-    MessageBoxHook previous = std::move(InstalledHook());
+TMessageBoxHook SetMessageBoxHook(TMessageBoxHook Hook) {
+    TMessageBoxHook previous = std::move(InstalledHook());
     InstalledHook() = std::move(Hook);
     return previous;
 }
@@ -35,7 +35,7 @@ int DefaultMessageBoxAnswer(unsigned Flags) {
 
 int ShowMessageBox(TWindowHandle Owner, const std::string& Text, const std::string& Caption,
                    unsigned Flags) {
-    if (const MessageBoxHook& hook = InstalledHook()) return hook(Owner, Text, Caption, Flags);
+    if (const TMessageBoxHook& hook = InstalledHook()) return hook(Owner, Text, Caption, Flags);
     std::fprintf(stderr, "%s: %s\n", Caption.c_str(), Text.c_str());
     return DefaultMessageBoxAnswer(Flags);
 }

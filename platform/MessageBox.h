@@ -9,7 +9,7 @@ namespace lex {
 // installs real dialogs, tests install scripted answers, command-line tools
 // answer from their flags. Flags and results keep the classic numeric values
 // so that stored settings and callers agree on them.
-enum MessageBoxFlags : unsigned {
+enum TMessageBoxFlags : unsigned {
     MB_OK = 0x00,
     MB_OKCANCEL = 0x01,
     MB_ABORTRETRYIGNORE = 0x02,
@@ -28,7 +28,7 @@ enum MessageBoxFlags : unsigned {
     MB_UTF8TEXT = 0x80000000u,
 };
 
-enum MessageBoxResult : int {
+enum TMessageBoxResult : int {
     IDOK = 1,
     IDCANCEL = 2,
     IDABORT = 3,
@@ -41,11 +41,11 @@ enum MessageBoxResult : int {
 // An owner window as the platform knows it (a QWidget* in the Qt layer).
 using TWindowHandle = void*;
 
-using MessageBoxHook = std::function<int(TWindowHandle Owner, const std::string& Text,
-                                         const std::string& Caption, unsigned Flags)>;
+using TMessageBoxHook = std::function<int(TWindowHandle Owner, const std::string& Text,
+                                          const std::string& Caption, unsigned Flags)>;
 
 // Installs a hook and returns the previous one; an empty hook removes it.
-MessageBoxHook SetMessageBoxHook(MessageBoxHook Hook);
+TMessageBoxHook SetMessageBoxHook(TMessageBoxHook Hook);
 
 // The answer a box would give if the user just pressed Enter: its default button.
 int DefaultMessageBoxAnswer(unsigned Flags);

@@ -10,16 +10,16 @@ namespace lex {
 
 // A destination for bytes: the writers fill one without knowing whether it is
 // memory or a file.
-class OutputStream {
+class TOutputStream {
 public:
-    virtual ~OutputStream() = default;
+    virtual ~TOutputStream() = default;
     virtual void Write(std::string_view Bytes) = 0;
 };
 
 // Appends to a string the caller owns (the in-memory stream).
-class StringOutputStream final : public OutputStream {
+class TStringOutputStream final : public TOutputStream {
 public:
-    explicit StringOutputStream(std::string& Target) : target_(Target) {}
+    explicit TStringOutputStream(std::string& Target) : target_(Target) {}
     void Write(std::string_view Bytes) override { target_.append(Bytes); }
 
 private:
@@ -33,9 +33,9 @@ namespace lex {
 // Collects small pieces in a block and hands the stream whole blocks, so
 // writers can add field by field without a call through the stream each
 // time, and encode straight into the block.
-class BufferedWriter {
+class TBufferedWriter {
 public:
-    explicit BufferedWriter(OutputStream& Stream) : stream_(Stream) {}
+    explicit TBufferedWriter(TOutputStream& Stream) : stream_(Stream) {}
 
     // Room for `n` more bytes; Commit says how many of them were written.
     char* Claim(size_t N) {
@@ -70,7 +70,7 @@ private:
         }
     }
 
-    OutputStream& stream_;
+    TOutputStream& stream_;
     std::unique_ptr<char[]> data_;
     size_t size_ = 0;
     size_t capacity_ = 0;

@@ -16,7 +16,7 @@ namespace {
                      std::to_string(Offset));
 }
 
-void AppendInt32(BufferedWriter& Out, int32_t Value) {
+void AppendInt32(TBufferedWriter& Out, int32_t Value) {
     const auto u = static_cast<uint32_t>(Value);
     char* p = Out.Claim(4);
     p[0] = static_cast<char>(u & 0xFF);
@@ -26,7 +26,7 @@ void AppendInt32(BufferedWriter& Out, int32_t Value) {
     Out.Commit(4);
 }
 
-void AppendString(BufferedWriter& Out, std::string_view Text) {
+void AppendString(TBufferedWriter& Out, std::string_view Text) {
     if (Text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
         throw EWriteError("A value of " + std::to_string(Text.size()) +
                           " bytes is too long for a binary lexicon");
@@ -112,9 +112,10 @@ void TBinaryStreamLexReader::ReadRecord() {
     ++recNoValue_;
 }
 
-void WriteBinaryLex(ILexReader& Reader, OutputStream& Stream, const TLexProgressEvent& OnProgress) {
-    ReadScope scope(Reader);
-    BufferedWriter out(Stream);
+void WriteBinaryLex(ILexReader& Reader, TOutputStream& Stream,
+                    const TLexProgressEvent& OnProgress) {
+    TReadScope scope(Reader);
+    TBufferedWriter out(Stream);
     const int fieldCount = Reader.FieldCount();
     AppendInt32(out, fieldCount);
     for (int i = 0; i < fieldCount; ++i)
@@ -132,10 +133,11 @@ void WriteBinaryLex(ILexReader& Reader, OutputStream& Stream, const TLexProgress
     out.Flush();
 }
 
-FileIdentity WriteBinaryLexFile(ILexReader& Reader, const std::string& FileName,
-                                const TLexProgressEvent& OnProgress, const FileIdentity* Expected) {
+TFileIdentity WriteBinaryLexFile(ILexReader& Reader, const std::string& FileName,
+                                 const TLexProgressEvent& OnProgress,
+                                 const TFileIdentity* Expected) {
     return WriteFileAtomically(
-        FileName, [&](OutputStream& Stream) { WriteBinaryLex(Reader, Stream, OnProgress); },
+        FileName, [&](TOutputStream& Stream) { WriteBinaryLex(Reader, Stream, OnProgress); },
         Expected);
 }
 

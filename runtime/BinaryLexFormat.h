@@ -37,11 +37,11 @@ private:
     size_t pos_ = 0;
 };
 
-void WriteBinaryLex(ILexReader& Reader, OutputStream& Stream,
+void WriteBinaryLex(ILexReader& Reader, TOutputStream& Stream,
                     const TLexProgressEvent& OnProgress = {});
 // Replaces FileName atomically: on any failure the old file stays as it was.
-FileIdentity WriteBinaryLexFile(ILexReader& Reader, const std::string& FileName,
-                                const TLexProgressEvent& OnProgress = {},
-                                const FileIdentity* Expected = nullptr);
+TFileIdentity WriteBinaryLexFile(ILexReader& Reader, const std::string& FileName,
+                                 const TLexProgressEvent& OnProgress = {},
+                                 const TFileIdentity* Expected = nullptr);
 
 } // namespace lex

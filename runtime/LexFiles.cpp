@@ -30,8 +30,8 @@ Exception LexFileError(std::string_view FileName, std::string_view What) {
     return Exception(FormatText("Cannot load \"%s\": %s", {FileName, What}));
 }
 
-FileIdentity WriteLexFile(ILexReader& Reader, const std::string& FileName,
-                          const TLexProgressEvent& OnProgress, const FileIdentity* Expected) {
+TFileIdentity WriteLexFile(ILexReader& Reader, const std::string& FileName,
+                           const TLexProgressEvent& OnProgress, const TFileIdentity* Expected) {
     return LexFormatOf(FileName).WriteFile(Reader, FileName, OnProgress, Expected);
 }
 

@@ -9,13 +9,13 @@
 namespace lex {
 namespace {
 
-FileIdentity WriteCSVLexFile(ILexReader& Reader, const std::string& FileName,
-                             const TLexProgressEvent& OnProgress, const FileIdentity* Expected) {
+TFileIdentity WriteCSVLexFile(ILexReader& Reader, const std::string& FileName,
+                              const TLexProgressEvent& OnProgress, const TFileIdentity* Expected) {
     return WriteTextLexFile(Reader, FileName, EscapeCSV, ',', '"', OnProgress, Expected);
 }
 
-FileIdentity WriteDFMLexFile(ILexReader& Reader, const std::string& FileName,
-                             const TLexProgressEvent& OnProgress, const FileIdentity* Expected) {
+TFileIdentity WriteDFMLexFile(ILexReader& Reader, const std::string& FileName,
+                              const TLexProgressEvent& OnProgress, const TFileIdentity* Expected) {
     return WriteTextLexFile(Reader, FileName, EscapeDFM, ',', '"', OnProgress, Expected);
 }
 

@@ -14,9 +14,9 @@ namespace lex {
 // Writes every record of Reader to FileName, replacing the file atomically
 // (refused when the file is no longer Expected, where given), and returns
 // the identity of the file written.
-using TLexFileWriter = FileIdentity (*)(ILexReader& Reader, const std::string& FileName,
-                                        const TLexProgressEvent& OnProgress,
-                                        const FileIdentity* Expected);
+using TLexFileWriter = TFileIdentity (*)(ILexReader& Reader, const std::string& FileName,
+                                         const TLexProgressEvent& OnProgress,
+                                         const TFileIdentity* Expected);
 // The first fault in the structure of a file's bytes ("line 3: ..."), or empty.
 using TLexChecker = std::string (*)(std::string_view Bytes);
 

@@ -8,7 +8,7 @@ namespace lex {
 
 void WriteReaderToDataSet(TLexDataSet& DataSet, ILexReader& Reader,
                           const TLexProgressEvent& OnProgress) {
-    const ReadScope scope(Reader);
+    const TReadScope scope(Reader);
     std::vector<int> fieldMap(static_cast<size_t>(Reader.FieldCount()));
     for (size_t i = 0; i < fieldMap.size(); ++i)
         fieldMap[i] = DataSet.FindField(Reader.FieldName(static_cast<int>(i)));

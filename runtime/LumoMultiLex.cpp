@@ -39,7 +39,7 @@ void TMultiDictionary::ReadData(std::string_view Source) {
     Position += Source.size();
 }
 
-void TMultiDictionary::WriteData(OutputStream& Destination) const {
+void TMultiDictionary::WriteData(TOutputStream& Destination) const {
     if (Position < Stream.size()) Destination.Write(std::string_view(Stream).substr(Position));
 }
 
@@ -125,7 +125,7 @@ void TCustomMultiLex::BuildFromReader(ILexReader& Reader) {
         std::make_unique<TLumoHashList>(expected > 0 ? NextPrime(expected) : 1, HashWeightedShift);
     if (Reader.RecordCount() > 0 && (key < 0 || display < 0)) throw missingField();
 
-    ReadScope scope(Reader);
+    TReadScope scope(Reader);
     std::string entryKey;
     for (Reader.First(); !Reader.Eof(); Reader.Next()) {
         // A reader that announced nothing was not checked above; it must not

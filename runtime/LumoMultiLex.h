@@ -46,7 +46,7 @@ public:
     // Grows Stream by the size of Source and writes Source at Position.
     void ReadData(std::string_view Source);
     // Writes Stream from Position to its end.
-    void WriteData(OutputStream& Destination) const;
+    void WriteData(TOutputStream& Destination) const;
 };
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };

@@ -86,12 +86,12 @@ inline bool ReportProgress(const TLexProgressEvent& OnProgress, double Fraction,
 }
 
 // Holds the EndRead() promise of a walk: called on every way out.
-class ReadScope {
+class TReadScope {
 public:
-    explicit ReadScope(ILexReader& Reader) : reader_(Reader) { reader_.BeginRead(); }
-    ~ReadScope() { reader_.EndRead(); }
-    ReadScope(const ReadScope&) = delete;
-    ReadScope& operator=(const ReadScope&) = delete;
+    explicit TReadScope(ILexReader& Reader) : reader_(Reader) { reader_.BeginRead(); }
+    ~TReadScope() { reader_.EndRead(); }
+    TReadScope(const TReadScope&) = delete;
+    TReadScope& operator=(const TReadScope&) = delete;
 
 private:
     ILexReader& reader_;

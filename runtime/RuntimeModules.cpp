@@ -6,13 +6,13 @@
 
 namespace lex {
 
-RuntimeModules::RuntimeModules() {
+TRuntimeModules::TRuntimeModules() {
     InitializeFileFormats();
     InitializeLumoMultiLexReader();
     InitializeLumoMultiLex();
 }
 
-RuntimeModules::~RuntimeModules() {
+TRuntimeModules::~TRuntimeModules() {
     FinalizeLumoMultiLex();
     FinalizeLumoMultiLexReader();
     FinalizeFileFormats();

@@ -6,12 +6,12 @@ namespace lex {
 // formats, the stream readers of the lexicon formats among them, then the
 // dictionaries) and takes them down in reverse.
 // Programs and tests hold one for as long as they use the library.
-class RuntimeModules {
+class TRuntimeModules {
 public:
-    RuntimeModules();
-    ~RuntimeModules();
-    RuntimeModules(const RuntimeModules&) = delete;
-    RuntimeModules& operator=(const RuntimeModules&) = delete;
+    TRuntimeModules();
+    ~TRuntimeModules();
+    TRuntimeModules(const TRuntimeModules&) = delete;
+    TRuntimeModules& operator=(const TRuntimeModules&) = delete;
 };
 
 } // namespace lex

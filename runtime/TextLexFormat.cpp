@@ -311,10 +311,10 @@ void TCustomTextStreamLexReader::First() {
     ReadRecord();
 }
 
-void WriteTextLex(ILexReader& Reader, OutputStream& Stream, TLexEscaper Escaper, char Separator,
+void WriteTextLex(ILexReader& Reader, TOutputStream& Stream, TLexEscaper Escaper, char Separator,
                   char Quote, const TLexProgressEvent& OnProgress) {
-    ReadScope scope(Reader);
-    BufferedWriter out(Stream);
+    TReadScope scope(Reader);
+    TBufferedWriter out(Stream);
     const auto escape = [&](std::string_view Value) {
         char* start = out.Claim(MaxEscapedSize(Value.size()));
         out.Commit(static_cast<size_t>(Escaper(Value, Quote, start) - start));
@@ -336,12 +336,12 @@ void WriteTextLex(ILexReader& Reader, OutputStream& Stream, TLexEscaper Escaper,
     out.Flush();
 }
 
-FileIdentity WriteTextLexFile(ILexReader& Reader, const std::string& FileName, TLexEscaper Escaper,
-                              char Separator, char Quote, const TLexProgressEvent& OnProgress,
-                              const FileIdentity* Expected) {
+TFileIdentity WriteTextLexFile(ILexReader& Reader, const std::string& FileName, TLexEscaper Escaper,
+                               char Separator, char Quote, const TLexProgressEvent& OnProgress,
+                               const TFileIdentity* Expected) {
     return WriteFileAtomically(
         FileName,
-        [&](OutputStream& Stream) {
+        [&](TOutputStream& Stream) {
             WriteTextLex(Reader, Stream, Escaper, Separator, Quote, OnProgress);
         },
         Expected);

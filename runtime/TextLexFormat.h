@@ -70,11 +70,11 @@ public:
         : TCustomTextStreamLexReader(std::move(Source), ',', '"', DecodeDFM) {}
 };
 
-void WriteTextLex(ILexReader& Reader, OutputStream& Stream, TLexEscaper Escaper, char Separator,
+void WriteTextLex(ILexReader& Reader, TOutputStream& Stream, TLexEscaper Escaper, char Separator,
                   char Quote, const TLexProgressEvent& OnProgress = {});
 // Replaces FileName atomically: on any failure the old file stays as it was.
-FileIdentity WriteTextLexFile(ILexReader& Reader, const std::string& FileName, TLexEscaper Escaper,
-                              char Separator, char Quote, const TLexProgressEvent& OnProgress = {},
-                              const FileIdentity* Expected = nullptr);
+TFileIdentity WriteTextLexFile(ILexReader& Reader, const std::string& FileName, TLexEscaper Escaper,
+                               char Separator, char Quote, const TLexProgressEvent& OnProgress = {},
+                               const TFileIdentity* Expected = nullptr);
 
 } // namespace lex

@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
 
     // The registries live as long as this object; the dictionary, declared
     // after them, leaves its registry first.
-    const lex::QtRuntimeModules modules;
+    const lex::TQtRuntimeModules modules;
     lex::TLumoMultiStreamLex lexicon;
     lexicon.SetLexName(LexiconName);
     QFile file(LexiconResource);

@@ -73,7 +73,7 @@ void ReportProblems(const std::string& FileName, const std::vector<TImportProble
 } // namespace
 
 void ExportTranslations(TFormLexEditor& Editor, const std::vector<TLexBand*>& Bands,
-                        const std::string& FileName, const FileIdentity& Replacing,
+                        const std::string& FileName, const TFileIdentity& Replacing,
                         const TShowHelp& ShowHelp, QWidget* Parent) {
     TLexDocument& doc = Editor.Document();
     std::vector<const TLexColumn*> columns;

@@ -20,7 +20,7 @@ struct TLexBand;
 // modified flag included. A file at FileName that is no longer Replacing is
 // refused (EFileChanged).
 void ExportTranslations(TFormLexEditor& Editor, const std::vector<TLexBand*>& Bands,
-                        const std::string& FileName, const FileIdentity& Replacing,
+                        const std::string& FileName, const TFileIdentity& Replacing,
                         const TShowHelp& ShowHelp, QWidget* Parent);
 
 // A translator's file back into the editor as the values of a language and

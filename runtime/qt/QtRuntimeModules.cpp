@@ -4,11 +4,11 @@
 
 namespace lex {
 
-QtRuntimeModules::QtRuntimeModules() {
+TQtRuntimeModules::TQtRuntimeModules() {
     InitializeLumoMultiClassMethod();
 }
 
-QtRuntimeModules::~QtRuntimeModules() {
+TQtRuntimeModules::~TQtRuntimeModules() {
     FinalizeLumoMultiClassMethod();
 }
 

@@ -5,19 +5,19 @@
 namespace lex {
 
 // The run-time library's registries for a Qt Widgets program: those of
-// RuntimeModules, then the handler registry that window translation looks
+// TRuntimeModules, then the handler registry that window translation looks
 // classes up in; taken down in reverse. Hold one for as long as windows are
 // translated.
-class QtRuntimeModules {
+class TQtRuntimeModules {
 public:
-    QtRuntimeModules();
-    ~QtRuntimeModules();
-    QtRuntimeModules(const QtRuntimeModules&) = delete;
-    QtRuntimeModules& operator=(const QtRuntimeModules&) = delete;
+    TQtRuntimeModules();
+    ~TQtRuntimeModules();
+    TQtRuntimeModules(const TQtRuntimeModules&) = delete;
+    TQtRuntimeModules& operator=(const TQtRuntimeModules&) = delete;
 
 private:
     // A member, so it is up before the body runs and down after it.
-    RuntimeModules runtime_;
+    TRuntimeModules runtime_;
 };
 
 } // namespace lex

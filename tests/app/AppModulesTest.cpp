@@ -30,7 +30,7 @@ TEST(AppModulesTest, StartUpReadsTheOptionsAndShutdownWritesThem) {
     const std::string path = dir / "LexManager.ini";
     std::ofstream(path) << "[Editor]\nEditorStyle=3\n[HistoryFile]\n0=/a.lxc\n";
     {
-        const AppModules modules(path);
+        const TAppModules modules(path);
         ASSERT_NE(MultiStreamLexReaderStorage, nullptr);
         ASSERT_NE(MultiLexStorage, nullptr);
         ASSERT_NE(MultiClassMethodStorage, nullptr);
@@ -55,7 +55,7 @@ TEST(AppModulesTest, ASecondStartUpBeginsAfresh) {
     TempDir dir;
     const std::string path = dir / "LexManager.ini";
     for (const char* file : {"/a.lxc", "/b.lxc"}) {
-        const AppModules modules(path);
+        const TAppModules modules(path);
         LumoOption->HistoryFiles.push_back(file);
     }
     ExpectAllDown();
@@ -74,7 +74,7 @@ TEST(AppModulesTest, AnUnreadableOptionsFileIsNeitherReadNorReplaced) {
     std::filesystem::create_directory(path);
     testing::internal::CaptureStderr();
     {
-        const AppModules modules(path);
+        const TAppModules modules(path);
         ASSERT_NE(LumoOption, nullptr);
         EXPECT_EQ(LumoOption->EditorStyle, TEditorStyle::Simple);
         LumoOption->CaseSensitive = true;

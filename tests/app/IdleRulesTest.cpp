@@ -20,7 +20,7 @@ TIdleState StateOf(const TLexDocument* Editor, int HistoryCount = 0) {
 // The rules from a document alone, with inputs a window cannot easily reach:
 // the hit positions and a selection without a focused node.
 TEST(IdleRules, FindStepsAndNodeCounters) {
-    RuntimeModules modules;
+    TRuntimeModules modules;
     InitializeCodePageList();
     {
         TLexDocument doc;

@@ -129,7 +129,7 @@ protected:
     }
 
     TempDir dir_;
-    AppModules modules_;
+    TAppModules modules_;
     TLexDM dm_;
     std::unique_ptr<TFormLexMain> window_;
 };
@@ -285,7 +285,7 @@ TEST_F(SelfTranslationTest, AboutBoxHasOnlyItsOkButtonTranslatedByTheEye) {
 
 TEST_F(SelfTranslationTest, MessageBoxesShowTheirTextsAndButtonsTranslated) {
     Start();
-    const MessageBoxHook previous = SetMessageBoxHook(&QtMessageBox);
+    const TMessageBoxHook previous = SetMessageBoxHook(&QtMessageBox);
     QString text, caption, yes, cancel;
     bool translated = false;
     auto* timer = new QTimer;

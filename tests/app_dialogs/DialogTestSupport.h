@@ -50,7 +50,7 @@ protected:
         dataModule_ = std::make_unique<TLexDM>(nullptr, std::move(CodePage), "0");
     }
 
-    RuntimeModules modules_;
+    TRuntimeModules modules_;
     std::unique_ptr<TLexDM> dataModule_;
 };
 

@@ -54,7 +54,7 @@ TEST_F(InterchangeCommandsTest, ALanguageGoesOutAndComesBackByteForByte) {
 
 TEST_F(InterchangeCommandsTest, WhatACodePageCannotHoldIsReportedAndTheRestWritten) {
     const std::string lexicon = Lexicon();
-    WriteFileAtomically(dir_ / "in.po", [](OutputStream& S) {
+    WriteFileAtomically(dir_ / "in.po", [](TOutputStream& S) {
         S.Write("msgid \"Open\"\nmsgstr \"Ouvrir\"\n\nmsgid \"New\"\nmsgstr \"\xE4\xB8\x80\"\n");
     });
     EXPECT_EQ(Run({"po-import", lexicon, "1252", "0", dir_ / "in.po", dir_ / "out.lxc"}), 1);

@@ -303,9 +303,9 @@ TEST_F(LoaderTest, AFailedOpenUnbindsTheDocument) {
     WriteLexFile(source, dir / "good.lxb");
     std::string bytes = ReadFileBytes(dir / "good.lxb");
     bytes.resize(bytes.size() - 3); // the last record cut short
-    WriteFileAtomically(dir / "cut.lxb", [&](OutputStream& Out) { Out.Write(bytes); });
+    WriteFileAtomically(dir / "cut.lxb", [&](TOutputStream& Out) { Out.Write(bytes); });
     WriteFileAtomically(dir / "nokey.lxc",
-                        [](OutputStream& Out) { Out.Write("\"Key\"\r\n\"a\"\r\n"); });
+                        [](TOutputStream& Out) { Out.Write("\"Key\"\r\n\"a\"\r\n"); });
 
     TLexDocument doc;
     doc.SetUntitledCaption("Lexicon 1");
@@ -336,10 +336,10 @@ TEST_F(LoaderTest, ADamagedTextFileShowsWhatWasReadAndNamesTheFaultyLine) {
         "\"LexKey\",\"CodePage\",\"SeqNo\",\"DisplayValue\",\"CatalogID\",\r\n";
     const std::string unclosed = dir / "unclosed.lxc";
     const std::string badCode = dir / "badcode.lxd";
-    WriteFileAtomically(unclosed, [&](OutputStream& Out) {
+    WriteFileAtomically(unclosed, [&](TOutputStream& Out) {
         Out.Write(header + "\"a\",\"936\",\"0\",\"x\",,\r\n\"b\",\"936\",\"0\",\"y,,\r\n");
     });
-    WriteFileAtomically(badCode, [&](OutputStream& Out) {
+    WriteFileAtomically(badCode, [&](TOutputStream& Out) {
         Out.Write(header + "\"a\",\"936\",\"0\",\"x\",,\r\n\"b\",\"936\",\"0\",#,,\r\n");
     });
     const auto failure = [](const std::function<void()>& Load) {

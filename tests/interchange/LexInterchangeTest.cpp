@@ -151,7 +151,7 @@ TEST_F(LexInterchangeTest, AFileThatDoesNotParseNamesItselfAndChangesNothing) {
     Load(doc, StandardFields, Lexicon());
     const std::string before = Outline(doc);
     const std::string file = dir_ / "bad.po";
-    WriteFileAtomically(file, [](OutputStream& S) { S.Write("msgid \"a\"\nmsgstr \"b\n"); });
+    WriteFileAtomically(file, [](TOutputStream& S) { S.Write("msgid \"a\"\nmsgstr \"b\n"); });
     try {
         ImportLanguageFromFile(doc, file, "1252", "0", {});
         FAIL() << "imported";

@@ -117,7 +117,7 @@ TEST_F(TranslatorsFilesWindowTest, AnExportAsksBeforeReplacingAFileAndKeepsOneCh
         SCOPED_TRACE(static_cast<int>(then));
         OpenSample();
         const std::string file = dir_ / "theirs.po";
-        WriteFileAtomically(file, [](OutputStream& Out) { Out.Write("theirs"); });
+        WriteFileAtomically(file, [](TOutputStream& Out) { Out.Write("theirs"); });
         boxes_.Shown.clear();
         boxes_.Answers = {then == Then::Decline ? IDNO : IDYES};
         bool stayedOpen = false;
@@ -131,7 +131,7 @@ TEST_F(TranslatorsFilesWindowTest, AnExportAsksBeforeReplacingAFileAndKeepsOneCh
             WhenModal<TFormTranslationLanguage>([&](TFormTranslationLanguage& Dialog) {
                 if (then == Then::ChangedMeanwhile)
                     WriteFileAtomically(file,
-                                        [](OutputStream& Out) { Out.Write("theirs, later"); });
+                                        [](TOutputStream& Out) { Out.Write("theirs, later"); });
                 Dialog.accept();
             });
         window_->Action_Export->trigger();

@@ -6,7 +6,7 @@
 #include <iostream>
 
 int main() {
-    const lex::RuntimeModules modules;
+    const lex::TRuntimeModules modules;
     lex::TLumoMultiStreamLex lexicon;
     lexicon.Dictionary.ReadData("\"LexKey\",\"CodePage\",\"SeqNo\",\"DisplayValue\",\r\n"
                                 "\"&Open\",\"1252\",\"0\",\"&Ouvrir\",\r\n");

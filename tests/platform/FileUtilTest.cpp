@@ -30,7 +30,7 @@ TEST(FileUtilTest, ReplacesTheFileAndLeavesNothingElse) {
     TempDir dir;
     const std::string path = dir / "out.lxc";
     WriteFile(path, "old");
-    WriteFileAtomically(path, [](OutputStream& Out) {
+    WriteFileAtomically(path, [](TOutputStream& Out) {
         Out.Write("new ");
         Out.Write(std::string(3 << 20, 'x')); // larger than the write buffer
     });
@@ -44,7 +44,7 @@ TEST(FileUtilTest, FailuresKeepTheOldFileAndRemoveTheTemporary) {
     WriteFile(path, "precious");
 
     EXPECT_THROW(WriteFileAtomically(path,
-                                     [](OutputStream& out) {
+                                     [](TOutputStream& out) {
                                          out.Write(std::string(2 << 20, 'x'));
                                          throw EAbort();
                                      }),
@@ -60,7 +60,7 @@ TEST(FileUtilTest, FailuresKeepTheOldFileAndRemoveTheTemporary) {
     small.rlim_cur = 1 << 20;
     setrlimit(RLIMIT_FSIZE, &small);
     EXPECT_THROW(WriteFileAtomically(path,
-                                     [](OutputStream& out) {
+                                     [](TOutputStream& out) {
                                          for (int i = 0; i < 8; ++i)
                                              out.Write(std::string(1 << 19, 'y'));
                                      }),
@@ -75,7 +75,7 @@ TEST(FileUtilTest, ErrorsNameTheFile) {
     TempDir dir;
     const std::string missingFolder = dir / "no/such/folder/x.lxb";
     try {
-        WriteFileAtomically(missingFolder, [](OutputStream&) {});
+        WriteFileAtomically(missingFolder, [](TOutputStream&) {});
         FAIL() << "no error";
     } catch (const EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Cannot create file " + missingFolder, 0), 0u)
@@ -94,7 +94,7 @@ TEST(FileUtilTest, NewFileGetsTheTargetsMode) {
     const std::string path = dir / "mode.lxc";
     WriteFile(path, "x");
     std::filesystem::permissions(path, std::filesystem::perms(0640));
-    WriteFileAtomically(path, [](OutputStream& Out) { Out.Write("y"); });
+    WriteFileAtomically(path, [](TOutputStream& Out) { Out.Write("y"); });
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
 }
 
@@ -119,8 +119,8 @@ TEST(FileUtilTest, SavingThroughALinkWritesItsTarget) {
     fs::create_symlink(dir / "links/first.lxc", dir / "links/second.lxc");
     fs::create_symlink("../data/fresh.lxc", dir / "links/dangling.lxc");
 
-    WriteFileAtomically(dir / "links/second.lxc", [](OutputStream& Out) { Out.Write("new"); });
-    WriteFileAtomically(dir / "links/dangling.lxc", [](OutputStream& Out) { Out.Write("made"); });
+    WriteFileAtomically(dir / "links/second.lxc", [](TOutputStream& Out) { Out.Write("new"); });
+    WriteFileAtomically(dir / "links/dangling.lxc", [](TOutputStream& Out) { Out.Write("made"); });
 
     EXPECT_EQ(ReadFileBytes(dir / "data/real.lxc"), "new");
     EXPECT_EQ(fs::status(dir / "data/real.lxc").permissions(), fs::perms(0640));
@@ -133,7 +133,8 @@ TEST(FileUtilTest, SavingThroughALinkWritesItsTarget) {
     // Links that lead round in a circle are an error, and nothing is written.
     fs::create_symlink("loop2.lxc", dir / "links/loop1.lxc");
     fs::create_symlink("loop1.lxc", dir / "links/loop2.lxc");
-    EXPECT_THROW(WriteFileAtomically(dir / "links/loop1.lxc", [](OutputStream&) {}), EFCreateError);
+    EXPECT_THROW(WriteFileAtomically(dir / "links/loop1.lxc", [](TOutputStream&) {}),
+                 EFCreateError);
     EXPECT_EQ(Names(dir / "links"),
               (std::vector<std::string>{"dangling.lxc", "first.lxc", "loop1.lxc", "loop2.lxc",
                                         "second.lxc"}));
@@ -158,7 +159,7 @@ TEST(FileUtilTest, NewFileKeepsTheTargetsOwnerWhereItMay) {
     WriteFile(path, "x");
     ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
     std::filesystem::permissions(path, std::filesystem::perms(0604));
-    WriteFileAtomically(path, [](OutputStream& Out) { Out.Write("y"); });
+    WriteFileAtomically(path, [](TOutputStream& Out) { Out.Write("y"); });
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 4321u);
@@ -169,7 +170,7 @@ TEST(FileUtilTest, NewFileKeepsTheTargetsOwnerWhereItMay) {
     std::filesystem::permissions(dir.Path(), std::filesystem::perms(0777));
     std::filesystem::permissions(path, std::filesystem::perms(0606));
     AsNobody([&] {
-        EXPECT_NO_THROW(WriteFileAtomically(path, [](OutputStream& out) { out.Write("z"); }));
+        EXPECT_NO_THROW(WriteFileAtomically(path, [](TOutputStream& out) { out.Write("z"); }));
     });
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 65534u);
@@ -186,7 +187,7 @@ TEST(FileUtilTest, ReadOnlyFilesAndFoldersAreNotReplaced) {
     WriteFile(path, "precious");
     std::filesystem::permissions(path, std::filesystem::perms(0444));
     try {
-        WriteFileAtomically(path, [](OutputStream& Out) { Out.Write("new"); });
+        WriteFileAtomically(path, [](TOutputStream& Out) { Out.Write("new"); });
         FAIL() << "replaced";
     } catch (const EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path + "\". Permission denied");
@@ -198,14 +199,14 @@ TEST(FileUtilTest, ReadOnlyFilesAndFoldersAreNotReplaced) {
     std::filesystem::permissions(dir.Path(), std::filesystem::perms(0777));
     std::filesystem::permissions(path, std::filesystem::perms(0644)); // root's, others read
     AsNobody([&] {
-        EXPECT_THROW(WriteFileAtomically(path, [](OutputStream& out) { out.Write("new"); }),
+        EXPECT_THROW(WriteFileAtomically(path, [](TOutputStream& out) { out.Write("new"); }),
                      EFCreateError);
     });
     EXPECT_EQ(ReadFileBytes(path), "precious");
 
     std::filesystem::permissions(dir.Path(), std::filesystem::perms(0555));
     AsNobody([&] {
-        EXPECT_THROW(WriteFileAtomically(dir / "fresh.lxc", [](OutputStream&) {}), EFCreateError);
+        EXPECT_THROW(WriteFileAtomically(dir / "fresh.lxc", [](TOutputStream&) {}), EFCreateError);
     });
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"checked-out.lxc"});
 }
@@ -216,15 +217,15 @@ TEST(FileUtilTest, ExpectedIdentityRefusesAFileChangedMeanwhile) {
     TempDir dir;
     const std::string path = dir / "shared.lxc";
     WriteFile(path, "first");
-    FileIdentity read;
+    TFileIdentity read;
     EXPECT_EQ(ReadFileBytes(path, &read), "first");
     EXPECT_EQ(read, CurrentFileIdentity(path));
 
     const timespec later[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
     EXPECT_TRUE(FileUnchanged(path, read));
-    const FileIdentity written = WriteFileAtomically(
-        path, [](OutputStream& Out) { Out.Write("second"); }, &read);
+    const TFileIdentity written = WriteFileAtomically(
+        path, [](TOutputStream& Out) { Out.Write("second"); }, &read);
     EXPECT_EQ(written, CurrentFileIdentity(path));
 
     WriteFile(path, "theirs");
@@ -232,17 +233,17 @@ TEST(FileUtilTest, ExpectedIdentityRefusesAFileChangedMeanwhile) {
     EXPECT_FALSE(FileUnchanged(path, written));
     try {
         WriteFileAtomically(
-            path, [](OutputStream& Out) { Out.Write("mine"); }, &written);
+            path, [](TOutputStream& Out) { Out.Write("mine"); }, &written);
         FAIL() << "replaced";
     } catch (const EFileChanged& e) {
         EXPECT_EQ(std::string(e.what()),
                   "File \"" + path + "\" was changed by another program since it was read");
     }
     // Changed while we were writing: caught just before the rename.
-    const FileIdentity theirs = CurrentFileIdentity(path);
+    const TFileIdentity theirs = CurrentFileIdentity(path);
     EXPECT_THROW(WriteFileAtomically(
                      path,
-                     [&](OutputStream& out) {
+                     [&](TOutputStream& out) {
                          out.Write("mine");
                          WriteFile(path, "theirs, longer");
                      },
@@ -250,12 +251,12 @@ TEST(FileUtilTest, ExpectedIdentityRefusesAFileChangedMeanwhile) {
                  EFileChanged);
     EXPECT_EQ(ReadFileBytes(path), "theirs, longer");
     // A file that was not there when read must still not be there.
-    const FileIdentity absent = CurrentFileIdentity(dir / "new.lxc");
+    const TFileIdentity absent = CurrentFileIdentity(dir / "new.lxc");
     EXPECT_FALSE(absent.Exists);
     EXPECT_NO_THROW(WriteFileAtomically(
-        dir / "new.lxc", [](OutputStream&) {}, &absent));
+        dir / "new.lxc", [](TOutputStream&) {}, &absent));
     EXPECT_THROW(WriteFileAtomically(
-                     dir / "new.lxc", [](OutputStream&) {}, &absent),
+                     dir / "new.lxc", [](TOutputStream&) {}, &absent),
                  EFileChanged);
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"new.lxc", "shared.lxc"}));
 }
@@ -265,7 +266,7 @@ TEST(FileUtilTest, HashDoesNotDependOnHowTheBytesArrive) {
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(i * 7);
     for (const size_t cut : {size_t{1}, size_t{31}, size_t{32}, size_t{33}, size_t{500}}) {
-        ByteHasher hasher;
+        TByteHasher hasher;
         for (size_t at = 0; at < bytes.size(); at += cut)
             hasher.Add(std::string_view(bytes).substr(at, cut));
         EXPECT_EQ(hasher.Finish(), HashBytes(bytes)) << cut;
@@ -293,7 +294,7 @@ TEST(FileUtilTest, NextSaveRemovesTemporariesOfDeadSaves) {
     for (const std::string& name : {".a.lxc." + dead + ".Ab3xYz", ".a.lxc." + alive + ".Ab3xYz",
                                     ".b.lxc." + dead + ".Ab3xYz", ".a.lxc." + dead + ".short"})
         WriteFile(dir / name, "left over");
-    WriteFileAtomically(dir / "a.lxc", [](OutputStream& Out) { Out.Write("saved"); });
+    WriteFileAtomically(dir / "a.lxc", [](TOutputStream& Out) { Out.Write("saved"); });
     EXPECT_EQ(dir.Entries(),
               (std::vector<std::string>{".a.lxc." + alive + ".Ab3xYz", ".a.lxc." + dead + ".short",
                                         ".b.lxc." + dead + ".Ab3xYz", "a.lxc"}));
@@ -305,9 +306,9 @@ TEST(FileUtilTest, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
     if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
     const std::string path = disk / "big.lxb";
     WriteFile(path, std::string(40 << 10, 'o'));
-    EXPECT_THROW(
-        WriteFileAtomically(path, [](OutputStream& out) { out.Write(std::string(40 << 10, 'n')); }),
-        EWriteError);
+    EXPECT_THROW(WriteFileAtomically(
+                     path, [](TOutputStream& out) { out.Write(std::string(40 << 10, 'n')); }),
+                 EWriteError);
     EXPECT_EQ(ReadFileBytes(path), std::string(40 << 10, 'o'));
     EXPECT_EQ(disk.Dir().Entries(), std::vector<std::string>{"big.lxb"});
 }

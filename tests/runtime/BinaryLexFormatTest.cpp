@@ -29,7 +29,7 @@ const std::string WorkedExample = "\x05\0\0\0"
 
 std::string Write(ILexReader& Reader, const TLexProgressEvent& Progress = {}) {
     std::string bytes;
-    StringOutputStream stream(bytes);
+    TStringOutputStream stream(bytes);
     WriteBinaryLex(Reader, stream, Progress);
     return bytes;
 }

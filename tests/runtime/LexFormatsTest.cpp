@@ -65,7 +65,7 @@ TEST(FileFormatsTest, AFormatIsOneEntryThatEveryUserFinds) {
     InitializeFileFormats();
     RegisterFileFormat(BinaryAgain);
     RegisterFileFormat(Catalogue);
-    const RuntimeModules modules;
+    const TRuntimeModules modules;
     test::TempDir dir;
     auto source = test::AwkwardLexicon();
     WriteLexFile(source, dir / "a.lxa");

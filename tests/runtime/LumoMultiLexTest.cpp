@@ -13,7 +13,7 @@ std::string BinaryLexicon(std::vector<std::string> Fields, std::vector<TLexRecor
                           std::optional<int> Announced = std::nullopt) {
     TRecordListLexReader source(std::move(Fields), std::move(Records), Announced);
     std::string bytes;
-    StringOutputStream stream(bytes);
+    TStringOutputStream stream(bytes);
     WriteBinaryLex(source, stream);
     return bytes;
 }
@@ -223,13 +223,13 @@ TEST_F(DictionaryTest, OwnerAndRegistryDestroyTheirComponents) {
 TEST(RuntimeModulesTest, ASecondStartUpOrFinalisationChangesNothing) {
     TComponent owner;
     {
-        const RuntimeModules modules;
+        const TRuntimeModules modules;
         const TLumoMultiStreamLexReaderStorage* readers = MultiStreamLexReaderStorage.get();
         const TLumoMultiLexStorage* dictionaries = MultiLexStorage.get();
         auto* lex = new TLumoMultiStreamLex(&owner);
         // A component that owns another: both leave the registry as it goes.
         new TLumoMultiStreamLex(lex);
-        const RuntimeModules again;
+        const TRuntimeModules again;
         EXPECT_EQ(MultiStreamLexReaderStorage.get(), readers);
         EXPECT_EQ(MultiLexStorage.get(), dictionaries);
         EXPECT_EQ(MultiLexStorage->Find("Lex0"), lex);
@@ -238,7 +238,7 @@ TEST(RuntimeModulesTest, ASecondStartUpOrFinalisationChangesNothing) {
     EXPECT_EQ(MultiStreamLexReaderStorage, nullptr);
     EXPECT_EQ(MultiLexStorage, nullptr);
     EXPECT_EQ(owner.ComponentCount(), 0);
-    const RuntimeModules restarted;
+    const TRuntimeModules restarted;
     EXPECT_NE(MultiStreamLexReaderStorage->FindReader(LumoBinaryID), nullptr);
     EXPECT_EQ(MultiLexStorage->Count(), 0);
 }
@@ -276,7 +276,7 @@ TEST(MultiDictionaryTest, ReadsAtThePositionAndWritesTheRest) {
     EXPECT_EQ(dictionary.Stream, "abcde");
     dictionary.Position = 1;
     std::string written;
-    StringOutputStream out(written);
+    TStringOutputStream out(written);
     dictionary.WriteData(out);
     EXPECT_EQ(written, "bcde");
 }

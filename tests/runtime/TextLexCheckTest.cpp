@@ -86,7 +86,7 @@ TEST(TextLexCheck, FindsNothingInWhatTheWritersMake) {
     for (const auto& [escaper, formNotation] : {std::pair{&EscapeCSV, false}, {&EscapeDFM, true}}) {
         auto lexicon = test::AwkwardLexicon();
         std::string bytes;
-        StringOutputStream stream(bytes);
+        TStringOutputStream stream(bytes);
         WriteTextLex(lexicon, stream, escaper, ',', '"');
         EXPECT_EQ(FindTextLexDamage(bytes, ',', '"', formNotation), "") << bytes;
     }

@@ -24,7 +24,7 @@ std::string Decode(TLexDecoder Decoder, std::string_view Raw) {
 
 std::string Write(ILexReader& Reader, TLexEscaper Escaper) {
     std::string bytes;
-    StringOutputStream stream(bytes);
+    TStringOutputStream stream(bytes);
     WriteTextLex(Reader, stream, Escaper, ',', '"');
     return bytes;
 }

@@ -118,7 +118,7 @@ protected:
         screen_.SetActiveForm(Form);
     }
 
-    QtRuntimeModules modules_;
+    TQtRuntimeModules modules_;
     TComponent owner_;
     TScreen screen_;
     TLumoMultiScreenEye eye_{nullptr, &screen_};

@@ -50,7 +50,7 @@ protected:
     TBracketLex& NewLex(std::vector<std::string> Keys) {
         return *new TBracketLex(std::move(Keys), &owner_);
     }
-    QtRuntimeModules modules_;
+    TQtRuntimeModules modules_;
     TComponent owner_;
 };
 

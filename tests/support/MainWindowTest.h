@@ -43,7 +43,7 @@ protected:
     ScriptedMessageBoxes boxes_; // before the window: its questions reach the script
     std::deque<int>& answers_ = boxes_.Answers;
     std::vector<std::string>& shown_ = boxes_.Shown;
-    AppModules modules_;
+    TAppModules modules_;
     TLexDM dm_;
     std::unique_ptr<TFormLexMain> window_;
 

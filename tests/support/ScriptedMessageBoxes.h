@@ -31,7 +31,7 @@ public:
     std::vector<std::string> Shown;
 
 private:
-    MessageBoxHook previous_;
+    TMessageBoxHook previous_;
 };
 
 } // namespace lex::test

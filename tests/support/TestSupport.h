@@ -54,7 +54,7 @@ inline std::vector<TLexRecord> ReadAll(ILexReader& Reader) {
 // The registries, alive for one test.
 class RuntimeTest : public ::testing::Test {
 protected:
-    RuntimeModules modules_;
+    TRuntimeModules modules_;
 };
 
 } // namespace lex::test

@@ -110,7 +110,7 @@ std::string BuildLexicon(const std::string& path, const std::vector<Line>& lines
     lex::TRecordListLexReader reader({"LexKey", "CodePage", "SeqNo", "DisplayValue", "CatalogID"},
                                      std::move(records));
     std::string bytes;
-    lex::StringOutputStream stream(bytes);
+    lex::TStringOutputStream stream(bytes);
     lex::WriteBinaryLex(reader, stream);
     return bytes;
 }
