@@ -1,13 +1,16 @@
 #include "interchange/PoFormat.h"
 
 #include "interchange/MemoryFile.h"
+#include "interchange/PluralForms.h"
 #include "platform/Exceptions.h"
 
 #include <QString>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cctype>
 #include <gettext-po.h>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 // The library keeps the partial catalogue of a file with syntax errors when
@@ -164,12 +167,12 @@ int HexDigit(char16_t C) {
     return -1;
 }
 
-std::u16string ParentKeyOf(const std::u16string& Comments) {
+std::optional<std::u16string> ParentKeyOf(const std::u16string& Comments) {
     const std::u16string prefix(ParentPrefix.begin(), ParentPrefix.end());
     size_t at = 0;
     while (Comments.compare(at, prefix.size(), prefix) != 0) {
         at = Comments.find(u'\n', at);
-        if (at == std::u16string::npos) return {};
+        if (at == std::u16string::npos) return std::nullopt;
         ++at;
     }
     std::u16string key;
@@ -221,12 +224,124 @@ std::string EscapeParentKey(const std::u16string& Key) {
     return std::string(ParentPrefix) + QString::fromStdU16String(text).toStdString() + '"';
 }
 
+// The parent key line of our own extracted comments taken out of them.
+std::u16string WithoutParentKey(const std::u16string& Comments) {
+    const std::u16string prefix(ParentPrefix.begin(), ParentPrefix.end());
+    std::u16string rest;
+    for (size_t start = 0; start < Comments.size();) {
+        const size_t end = std::min(Comments.find(u'\n', start), Comments.size());
+        if (Comments.compare(start, prefix.size(), prefix) != 0)
+            rest.append(Comments, start, end + 1 - start);
+        start = end + 1;
+    }
+    while (!rest.empty() && rest.back() == u'\n')
+        rest.pop_back();
+    return rest;
+}
+
+TTranslationUnit ReadMessage(po_message_t Message, TextDecoder& Decode, int Line) {
+    TTranslationUnit unit;
+    unit.Line = Line;
+    unit.Key = Decode(po_message_msgid(Message), Line);
+    if (const char* plural = po_message_msgid_plural(Message)) {
+        unit.Plural = true;
+        unit.PluralKey = Decode(plural, Line);
+        for (int form = 0; const char* text = po_message_msgstr_plural(Message, form); ++form)
+            unit.Values.push_back(Decode(text, Line));
+    } else {
+        unit.Values.push_back(Decode(po_message_msgstr(Message), Line));
+    }
+    if (po_message_is_obsolete(Message)) {
+        unit.State = TReviewState::Obsolete;
+        unit.StateName = "obsolete";
+    } else if (po_message_is_fuzzy(Message)) {
+        unit.State = TReviewState::Unfinished;
+        unit.StateName = "fuzzy";
+    }
+    unit.Context = Decode(po_message_msgctxt(Message), Line);
+    const std::u16string extracted = Decode(po_message_extracted_comments(Message), Line);
+    // Our own files name the parent where it is not the context.
+    const std::optional<std::u16string> parentKey = ParentKeyOf(extracted);
+    unit.ParentKey = parentKey ? *parentKey : unit.Context;
+    if (parentKey) unit.Context.clear();
+    unit.ExtractedComments = WithoutParentKey(extracted);
+    unit.Comments = Decode(po_message_comments(Message), Line);
+    while (!unit.Comments.empty() && unit.Comments.back() == u'\n')
+        unit.Comments.pop_back();
+    for (const char* const* format = po_format_list(); *format; ++format)
+        if (po_message_is_format(Message, *format)) unit.Flags.emplace_back(*format);
+    for (int i = 0; const po_filepos_t position = po_message_filepos(Message, i); ++i) {
+        std::u16string reference = Decode(po_filepos_file(position), Line);
+        if (const size_t at = po_filepos_start_line(position); at != static_cast<size_t>(-1))
+            reference += u':' + QString::number(static_cast<qulonglong>(at)).toStdU16String();
+        unit.References.push_back(std::move(reference));
+    }
+    unit.PreviousKey = Decode(po_message_prev_msgid(Message), Line);
+    unit.PreviousContext = Decode(po_message_prev_msgctxt(Message), Line);
+    unit.PreviousPluralKey = Decode(po_message_prev_msgid_plural(Message), Line);
+    return unit;
+}
+
 // UTF-8 for the library, which takes C strings: a NUL would cut the text.
 std::string Utf8(const std::u16string& Text, const std::u16string& Key) {
     if (Text.find(u'\0') != std::u16string::npos)
         throw EConvertError("\"" + QString::fromStdU16String(Key).toStdString() +
                             "\": a PO file cannot hold a NUL character");
     return QString::fromStdU16String(Text).toStdString();
+}
+
+po_message_t WriteMessage(const TTranslationUnit& Unit, std::unordered_map<std::string, int>& Seen,
+                          int PluralCount) {
+    const std::string key = Utf8(Unit.Key, Unit.Key);
+    const std::string context = Utf8(Unit.Context, Unit.Key);
+    const po_message_t message = po_message_create();
+    const int occurrence = ++Seen[context + '\x04' + key];
+    std::optional<std::string> written;
+    if (!context.empty() && occurrence == 1)
+        written = context;
+    else if ((key.empty() && context.empty()) || occurrence > 1)
+        written = context + std::to_string(occurrence);
+    if (written) po_message_set_msgctxt(message, written->c_str());
+    po_message_set_msgid(message, key.c_str());
+    if (Unit.Plural) {
+        const std::u16string& pluralKey = Unit.PluralKey.empty() ? Unit.Key : Unit.PluralKey;
+        po_message_set_msgid_plural(message, Utf8(pluralKey, Unit.Key).c_str());
+        const int forms = std::max(PluralCount, static_cast<int>(Unit.Values.size()));
+        for (int form = 0; form < forms; ++form) {
+            const size_t at = static_cast<size_t>(form);
+            const std::string value =
+                at < Unit.Values.size() ? Utf8(Unit.Values[at], Unit.Key) : "";
+            po_message_set_msgstr_plural(message, form, value.c_str());
+        }
+    } else {
+        const std::string value = Unit.Values.empty() ? "" : Utf8(Unit.Values[0], Unit.Key);
+        po_message_set_msgstr(message, value.c_str());
+    }
+    std::string extracted = Utf8(Unit.ExtractedComments, Unit.Key);
+    if (Utf8(Unit.ParentKey, Unit.Key) != written.value_or(""))
+        extracted += (extracted.empty() ? "" : "\n") + EscapeParentKey(Unit.ParentKey);
+    if (!extracted.empty()) po_message_set_extracted_comments(message, extracted.c_str());
+    if (!Unit.Comments.empty())
+        po_message_set_comments(message, Utf8(Unit.Comments, Unit.Key).c_str());
+    for (const std::string& flag : Unit.Flags)
+        po_message_set_format(message, flag.c_str(), 1);
+    for (const std::u16string& reference : Unit.References) {
+        const std::string text = Utf8(reference, Unit.Key);
+        const size_t colon = text.rfind(':');
+        const bool numbered = colon != std::string::npos && colon + 1 < text.size() &&
+                              text.find_first_not_of("0123456789", colon + 1) == std::string::npos;
+        po_message_add_filepos(message, (numbered ? text.substr(0, colon) : text).c_str(),
+                               numbered ? std::stoul(text.substr(colon + 1)) : size_t(-1));
+    }
+    if (!Unit.PreviousKey.empty())
+        po_message_set_prev_msgid(message, Utf8(Unit.PreviousKey, Unit.Key).c_str());
+    if (!Unit.PreviousContext.empty())
+        po_message_set_prev_msgctxt(message, Utf8(Unit.PreviousContext, Unit.Key).c_str());
+    if (!Unit.PreviousPluralKey.empty())
+        po_message_set_prev_msgid_plural(message, Utf8(Unit.PreviousPluralKey, Unit.Key).c_str());
+    po_message_set_fuzzy(message, Unit.State == TReviewState::Unfinished);
+    po_message_set_obsolete(message, Unit.State == TReviewState::Obsolete);
+    return message;
 }
 
 } // namespace
@@ -258,20 +373,10 @@ TTranslationCatalog ReadPo(std::string_view Bytes) {
         while (const po_message_t message = po_next_message(messages.get())) {
             const int line = index < lines.size() ? lines[index] : 0;
             ++index;
-            const char* msgid = po_message_msgid(message);
-            if (po_message_is_obsolete(message)) continue;
-            if (*msgid == '\0' && !po_message_msgctxt(message)) continue; // the header
-            TTranslationUnit& unit = catalog.Units.emplace_back();
-            unit.Line = line;
-            unit.Key = decode(msgid, line);
-            if (po_message_msgid_plural(message)) {
-                for (int form = 0; const char* text = po_message_msgstr_plural(message, form);
-                     ++form)
-                    unit.Values.push_back(decode(text, line));
-            } else {
-                unit.Values.push_back(decode(po_message_msgstr(message), line));
-            }
-            unit.ParentKey = ParentKeyOf(decode(po_message_extracted_comments(message), line));
+            if (*po_message_msgid(message) == '\0' && !po_message_msgctxt(message) &&
+                !po_message_is_obsolete(message))
+                continue; // the header
+            catalog.Units.push_back(ReadMessage(message, decode, line));
         }
     }
     return catalog;
@@ -281,39 +386,32 @@ std::string WritePo(const TTranslationCatalog& Catalog) {
     const PoFile po(po_file_create());
     {
         const PoIterator messages(po_message_iterator(po.get(), nullptr));
+        const bool plural = std::any_of(Catalog.Units.begin(), Catalog.Units.end(),
+                                        [](const TTranslationUnit& U) { return U.Plural; });
+        const std::string pluralForms = PluralFormsOf(Catalog.Language);
         const po_message_t header = po_message_create();
         po_message_set_msgid(header, "");
-        const std::string headerText = "Project-Id-Version: \n"
-                                       "PO-Revision-Date: \n"
-                                       "Last-Translator: \n"
-                                       "Language-Team: \n"
-                                       "Language: " +
-                                       LocaleText(Catalog.Language) +
-                                       "\n"
-                                       "MIME-Version: 1.0\n"
-                                       "Content-Type: text/plain; charset=UTF-8\n"
-                                       "Content-Transfer-Encoding: 8bit\n"
-                                       "X-Generator: Lex Manager\n";
+        std::string headerText = "Project-Id-Version: \n"
+                                 "PO-Revision-Date: \n"
+                                 "Last-Translator: \n"
+                                 "Language-Team: \n"
+                                 "Language: " +
+                                 LocaleText(Catalog.Language) +
+                                 "\n"
+                                 "MIME-Version: 1.0\n"
+                                 "Content-Type: text/plain; charset=UTF-8\n"
+                                 "Content-Transfer-Encoding: 8bit\n";
+        if (plural) headerText += "Plural-Forms: " + pluralForms + "\n";
+        headerText += "X-Generator: Lex Manager\n";
         po_message_set_msgstr(header, headerText.c_str());
         po_message_insert(messages.get(), header);
 
-        // gettext tells entries apart by msgid alone, and the empty one is
-        // the header's; a context keeps such keys apart.
+        // gettext tells entries apart by context and msgid, and the empty
+        // msgid without context is the header's; a numbered context keeps
+        // such keys apart.
         std::unordered_map<std::string, int> seen;
-        for (const TTranslationUnit& unit : Catalog.Units) {
-            const std::string key = Utf8(unit.Key, unit.Key);
-            const po_message_t message = po_message_create();
-            const int occurrence = ++seen[key];
-            if (key.empty() || occurrence > 1)
-                po_message_set_msgctxt(message, std::to_string(occurrence).c_str());
-            po_message_set_msgid(message, key.c_str());
-            // An export carries one value per key.
-            const std::string value = unit.Values.empty() ? "" : Utf8(unit.Values[0], unit.Key);
-            po_message_set_msgstr(message, value.c_str());
-            if (!unit.ParentKey.empty())
-                po_message_set_extracted_comments(message, EscapeParentKey(unit.ParentKey).c_str());
-            po_message_insert(messages.get(), message);
-        }
+        for (const TTranslationUnit& unit : Catalog.Units)
+            po_message_insert(messages.get(), WriteMessage(unit, seen, PluralCount(pluralForms)));
     }
     const TMemoryFile file;
     PoErrors errors;
