@@ -3,6 +3,7 @@
 #include "editor/LexDocument.h"
 #include "editor/LexKeyList.h"
 #include "editor/LexLoader.h"
+#include "interchange/PluralForms.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtil.h"
@@ -10,8 +11,10 @@
 #include "runtime/RecordListLexReader.h"
 
 #include <QString>
+#include <algorithm>
 #include <charconv>
-#include <unordered_set>
+#include <map>
+#include <unordered_map>
 
 namespace lex {
 namespace {
@@ -70,41 +73,188 @@ TLexColumn& LanguageColumn(const TLexDocument& Document, std::string_view CodePa
     throw Exception("no language " + std::string(CodePage));
 }
 
+namespace {
+
+// A node that only groups others: no value in any language.
+bool IsContext(const TLexTree& Tree, TTreeNode* Node) {
+    if (!Node->FirstChild()) return false;
+    for (int band = 1; band < Tree.BandCount(); ++band)
+        for (int i = 0; i < Tree.Band(band)->ColumnCount(); ++i)
+            if (!Tree.Value(Node, Tree.Band(band)->Column(i)->Index()).empty()) return false;
+    return true;
+}
+
+// The columns of Column's band from Column on, by sequence number, while
+// the sequences follow each other: the plural forms' places.
+std::vector<const TLexColumn*> FormColumns(const TLexDocument& Document, const TLexColumn& Column,
+                                           bool Plurals) {
+    std::vector<const TLexColumn*> columns = {&Column};
+    int seqNo = 0;
+    const std::string& caption = Column.Caption;
+    if (!Plurals || !IsDigits(caption) ||
+        std::from_chars(caption.data(), caption.data() + caption.size(), seqNo).ec != std::errc())
+        return columns;
+    for (int next = seqNo + 1;; ++next) {
+        int position = 0;
+        const TLexColumn* column =
+            Document.FindSequenceColumn(Column.Band, std::to_string(next), position);
+        if (!column) return columns;
+        columns.push_back(column);
+    }
+}
+
+bool LineBreaksDiffer(const std::u16string& Key, const std::u16string& Value) {
+    const auto starts = [](const std::u16string& T) { return !T.empty() && T.front() == u'\n'; };
+    const auto ends = [](const std::u16string& T) { return !T.empty() && T.back() == u'\n'; };
+    return starts(Key) != starts(Value) || ends(Key) != ends(Value);
+}
+
+} // namespace
+
 TTranslationCatalog ExportLanguage(TLexDocument& Document, const TLexColumn& Column,
-                                   std::string Language) {
+                                   const TExportOptions& Options, TExportReport* Report) {
     Document.PostEdit();
     const std::string codePage = TLexDocument::BandCodePage(*Column.Band);
     RequireCodePage(codePage);
     const int valueCodePage = TLexDocument::TextCodePage(*Column.Band);
     const int keyCodePage = ProcessCodePage();
     TTranslationCatalog catalog;
-    catalog.Language = Language.empty() ? LocaleOfCodePage(codePage) : std::move(Language);
-    catalog.SourceLanguage = LocaleOfCodePage(std::to_string(keyCodePage));
+    catalog.Language = Options.Language.empty() ? LocaleOfCodePage(codePage) : Options.Language;
+    catalog.SourceLanguage = Options.SourceLanguage;
+    const size_t pluralCount = static_cast<size_t>(PluralCount(PluralFormsOf(catalog.Language)));
+    const std::vector<const TLexColumn*> forms = FormColumns(Document, Column, Options.Plurals);
     const TLexTree& tree = Document.Tree();
     for (TTreeNode* node = tree.FirstNode(); node; node = TLexTree::NextInTreeOrder(node)) {
+        if (IsContext(tree, node)) continue;
         TTranslationUnit& unit = catalog.Units.emplace_back();
         unit.Key = DecodeText(Document.Key(node), keyCodePage);
-        const std::string_view value = tree.Value(node, Column.Index());
-        if (!value.empty()) unit.Values.push_back(DecodeText(value, valueCodePage));
         unit.ParentKey = DecodeText(node->Data->ParentKey, keyCodePage);
+        // The forms up to the last one with a value.
+        size_t count = 0;
+        for (size_t form = 0; form < forms.size() && form < std::max<size_t>(pluralCount, 1);
+             ++form)
+            if (!tree.Value(node, forms[form]->Index()).empty()) count = form + 1;
+        unit.Plural = count > 1;
+        for (size_t form = 0; form < count; ++form)
+            unit.Values.push_back(
+                DecodeText(tree.Value(node, forms[form]->Index()), valueCodePage));
+        const bool breaksDiffer =
+            std::any_of(unit.Values.begin(), unit.Values.end(), [&](const std::u16string& Value) {
+                return !Value.empty() && LineBreaksDiffer(unit.Key, Value);
+            });
+        if (breaksDiffer) {
+            unit.State = TReviewState::Unfinished;
+            if (Report) Report->MarkedUnfinished.push_back(Utf8(unit.Key));
+        }
     }
     return catalog;
 }
 
-void ExportLanguageToFile(TLexDocument& Document, const TLexColumn& Column,
-                          const std::string& FileName, const TInterchangeFormat* Format,
-                          std::string Language, const FileIdentity* Expected) {
+TExportReport ExportLanguageToFile(TLexDocument& Document, const TLexColumn& Column,
+                                   const std::string& FileName, const TInterchangeFormat* Format,
+                                   const TExportOptions& Options, const FileIdentity* Expected) {
     const TInterchangeFormat& format = FormatFor(FileName, Format);
-    const std::string bytes = format.Write(ExportLanguage(Document, Column, std::move(Language)));
+    TExportReport report;
+    const std::string bytes = format.Write(ExportLanguage(Document, Column, Options, &report));
     WriteFileAtomically(
         FileName, [&bytes](OutputStream& Stream) { Stream.Write(bytes); }, Expected);
+    return report;
 }
 
-std::vector<TImportProblem> ImportCatalog(TLexDocument& Document,
-                                          const TTranslationCatalog& Catalog,
-                                          std::string_view CodePage, std::string_view SeqNo,
-                                          const TOverwriteAnswerer& Answer,
-                                          const TLexProgressEvent& OnProgress) {
+std::string TImportReport::LeftOutText() const {
+    std::string text;
+    for (const auto& [state, count] : LeftOut)
+        text.append(text.empty() ? "left out: " : ", ")
+            .append(std::to_string(count))
+            .append(" ")
+            .append(state);
+    return text;
+}
+
+namespace {
+
+// One entry on its way into the document, encoded.
+struct TPendingEntry {
+    std::string Key;
+    std::string ParentKey;
+    std::vector<std::string> Values; // forms in order
+    std::u16string Context;          // context and disambiguation, as the file tells entries apart
+    int Line = 0;
+};
+
+std::u16string ContextOf(const TTranslationUnit& Unit) {
+    return Unit.Context + u'\x04' + Unit.Disambiguation;
+}
+
+std::string ContextText(const std::u16string& Context) {
+    const size_t at = Context.find(u'\x04');
+    std::u16string text = Context.substr(0, at);
+    const std::u16string second = Context.substr(at + 1);
+    if (!second.empty()) text += (text.empty() ? u"" : u", ") + second;
+    return text.empty() ? "no context" : "context \"" + Utf8(text) + "\"";
+}
+
+// "line 120: \"Go Up\" and \"Go up\" are one key ignoring case; the second was kept"
+TImportProblem Collision(const TPendingEntry& First, const TPendingEntry& Second) {
+    std::string message;
+    if (First.Key != Second.Key)
+        message = "\"" + First.Key + "\" and \"" + Second.Key + "\" are one key ignoring case";
+    else
+        message = "\"" + First.Key + "\" in " + ContextText(First.Context) + " and in " +
+                  ContextText(Second.Context) + " are one key";
+    return {Second.Key, Second.Line,
+            message + "; the second was kept (line " + std::to_string(First.Line) + " left out)"};
+}
+
+// Whether an entry is left out for its state, counting it when it is.
+bool LeftOutForState(const TTranslationUnit& Unit, const TImportOptions& Options,
+                     TImportReport& Report) {
+    if (Unit.State == TReviewState::Finished) return false;
+    // An unfinished entry without a translation is only untranslated.
+    const bool empty = std::all_of(Unit.Values.begin(), Unit.Values.end(),
+                                   [](const std::u16string& V) { return V.empty(); });
+    if (Unit.State != TReviewState::Obsolete && (Options.Unfinished || empty)) return false;
+    ++Report.LeftOut[Unit.StateName.empty() ? "unfinished" : Unit.StateName];
+    return true;
+}
+
+// The text of a cell, empty where the document lacks its key, language or
+// sequence.
+class TCellFinder {
+public:
+    TCellFinder(const TLexDocument& Document, std::string_view CodePage)
+        : document_(Document), codePage_(CodePage) {}
+    std::string_view operator()(std::string_view Key, const std::string& SeqNo) {
+        auto [at, added] = columns_.try_emplace(SeqNo, nullptr);
+        if (added) at->second = FindColumn(SeqNo);
+        TTreeNode* node = at->second ? document_.FindNodeByKey(Key) : nullptr;
+        return node ? document_.Tree().Value(node, at->second->Index()) : std::string_view();
+    }
+
+private:
+    const TLexColumn* FindColumn(const std::string& SeqNo) const {
+        const TLexTree& tree = document_.Tree();
+        for (int i = 1; i < tree.BandCount(); ++i) {
+            TLexBand* band = tree.Band(i);
+            if (document_.CompareLexText(TLexDocument::BandCodePage(*band), codePage_) != 0)
+                continue;
+            int position = 0;
+            return document_.FindSequenceColumn(band, SeqNo, position);
+        }
+        return nullptr;
+    }
+
+    const TLexDocument& document_;
+    std::string codePage_;
+    std::map<std::string, const TLexColumn*> columns_;
+};
+
+} // namespace
+
+TImportReport ImportCatalog(TLexDocument& Document, const TTranslationCatalog& Catalog,
+                            std::string_view CodePage, std::string_view SeqNo,
+                            const TImportOptions& Options, const TOverwriteAnswerer& Answer,
+                            const TLexProgressEvent& OnProgress) {
     const int valueCodePage = RequireCodePage(CodePage);
     const int keyCodePage = ProcessCodePage();
     int firstSeqNo = 0;
@@ -112,51 +262,86 @@ std::vector<TImportProblem> ImportCatalog(TLexDocument& Document,
         IsDigits(SeqNo) &&
         std::from_chars(SeqNo.data(), SeqNo.data() + SeqNo.size(), firstSeqNo).ec == std::errc();
 
-    // Keys the document or an earlier entry already has: an empty
-    // translation of such a key has nothing to add, and as a record it would
-    // ask to clear the value.
     Document.PostEdit();
     const bool caseSensitive = Document.Options().CaseSensitive;
-    TLexKeyList known(Document.Tree(), caseSensitive);
-    for (TTreeNode* node = Document.Tree().FirstNode(); node;
-         node = TLexTree::NextInTreeOrder(node))
-        known.Insert(Document.Key(node), node);
-    std::unordered_set<std::string> catalogueKeys; // collation keys
-
-    std::vector<TImportProblem> problems;
-    std::vector<TLexRecord> records;
-    records.reserve(Catalog.Units.size());
-    const std::string codePage(CodePage);
+    // Into an empty document the file is the lexicon: every entry comes.
+    const bool fresh = Document.Tree().FirstNode() == nullptr;
+    TImportReport report;
+    std::vector<TPendingEntry> entries;
+    entries.reserve(Catalog.Units.size());
+    std::unordered_map<std::string, size_t> byKey; // collation key, entry
     for (const TTranslationUnit& unit : Catalog.Units) {
-        std::string key, parentKey;
-        std::vector<std::string> values;
+        if (LeftOutForState(unit, Options, report)) continue;
+        TPendingEntry entry;
+        entry.Line = unit.Line;
+        entry.Context = ContextOf(unit);
         try {
-            key = EncodeText(unit.Key, keyCodePage);
-            parentKey = EncodeText(unit.ParentKey, keyCodePage);
+            entry.Key = EncodeText(unit.Key, keyCodePage);
+            entry.ParentKey = EncodeText(unit.ParentKey, keyCodePage);
             for (const std::u16string& value : unit.Values)
-                values.push_back(EncodeText(value, valueCodePage));
+                entry.Values.push_back(EncodeText(value, valueCodePage));
         } catch (const EConvertError& e) {
-            problems.push_back({Utf8(unit.Key), unit.Line, e.what()});
+            report.Problems.push_back({Utf8(unit.Key), unit.Line, e.what()});
             continue;
         }
-        const bool added =
-            !known.Find(key) && catalogueKeys.insert(AnsiSortKey(key, caseSensitive)).second;
-        const auto addRecord = [&](std::string SeqNoText, std::string Value) {
-            records.push_back({key, codePage, std::move(SeqNoText), std::move(Value), parentKey});
-        };
-        bool anyValue = false;
-        for (size_t form = 0; form < values.size(); ++form) {
-            if (values[form].empty()) continue;
-            if (form > 0 && !numbered) break;
-            anyValue = true;
-            addRecord(form == 0 ? std::string(SeqNo) : std::to_string(firstSeqNo + form),
-                      std::move(values[form]));
+        if (entry.Values.size() > 1 && !(Options.Plurals && numbered)) {
+            ++report.PluralsCut;
+            entry.Values.resize(1);
         }
-        if (!anyValue && added) addRecord(std::string(SeqNo), std::string());
+        const auto [at, added] =
+            byKey.try_emplace(AnsiSortKey(entry.Key, caseSensitive), entries.size());
+        if (added) {
+            entries.push_back(std::move(entry));
+            continue;
+        }
+        report.Collisions.push_back(Collision(entries[at->second], entry));
+        entries[at->second] = std::move(entry);
     }
+
+    std::vector<TLexRecord> records;
+    records.reserve(entries.size());
+    const std::string codePage(CodePage);
+    for (TPendingEntry& entry : entries) {
+        bool anyValue = false;
+        for (size_t form = 0; form < entry.Values.size(); ++form) {
+            if (entry.Values[form].empty()) continue;
+            anyValue = true;
+            records.push_back({entry.Key, codePage,
+                               form == 0 ? std::string(SeqNo) : std::to_string(firstSeqNo + form),
+                               std::move(entry.Values[form]), entry.ParentKey});
+        }
+        // An empty translation would ask to clear a value; it only names a
+        // key, and only a new lexicon takes keys without values.
+        if (!anyValue && fresh)
+            records.push_back(
+                {entry.Key, codePage, std::string(SeqNo), std::string(), entry.ParentKey});
+    }
+
+    // The cells as they were, to count afterwards the ones that changed.
+    struct TCell {
+        std::string Key, SeqNo, Before;
+    };
+    std::vector<TCell> cells;
+    cells.reserve(records.size());
+    TCellFinder before(Document, CodePage);
+    for (const TLexRecord& record : records)
+        cells.push_back({*record[0], *record[2], std::string(before(*record[0], *record[2]))});
+    const int nodesBefore = Document.NodeCount();
     TRecordListLexReader reader(RecordFields, std::move(records));
     MergeFromReader(Document, reader, Answer, OnProgress);
-    return problems;
+    report.KeysAdded = Document.NodeCount() - nodesBefore;
+    TCellFinder after(Document, CodePage);
+    for (const TCell& cell : cells)
+        if (after(cell.Key, cell.SeqNo) != cell.Before) ++report.ValuesChanged;
+    return report;
+}
+
+std::vector<TImportProblem> ImportCatalog(TLexDocument& Document,
+                                          const TTranslationCatalog& Catalog,
+                                          std::string_view CodePage, std::string_view SeqNo,
+                                          const TOverwriteAnswerer& Answer,
+                                          const TLexProgressEvent& OnProgress) {
+    return ImportCatalog(Document, Catalog, CodePage, SeqNo, {}, Answer, OnProgress).Problems;
 }
 
 TTranslationCatalog ReadCatalogFile(const std::string& FileName, const TInterchangeFormat* Format) {
@@ -175,6 +360,16 @@ ImportLanguageFromFile(TLexDocument& Document, const std::string& FileName,
                        const TLexProgressEvent& OnProgress) {
     return ImportCatalog(Document, ReadCatalogFile(FileName, Format), CodePage, SeqNo, Answer,
                          OnProgress);
+}
+
+TImportReport ImportLanguageFromFile(TLexDocument& Document, const std::string& FileName,
+                                     std::string_view CodePage, std::string_view SeqNo,
+                                     const TImportOptions& Options,
+                                     const TOverwriteAnswerer& Answer,
+                                     const TInterchangeFormat* Format,
+                                     const TLexProgressEvent& OnProgress) {
+    return ImportCatalog(Document, ReadCatalogFile(FileName, Format), CodePage, SeqNo, Options,
+                         Answer, OnProgress);
 }
 
 std::string DescribeProblem(const std::string& FileName, const TImportProblem& Problem) {

@@ -134,19 +134,23 @@ TEST_F(RealToolsTest, ATsWeExportIsReadByLconvertAndCompilesWithLrelease) {
 
 // A catalogue imported into a case-sensitive lexicon as UTF-8 values, then
 // exported again: every key comes back with its translation, plural forms
-// and parent. Keys that a catalogue holds twice (in two contexts) share one
-// entry of the lexicon, which keeps one of their translations.
+// and parent (its context). Keys that a catalogue holds twice (in two
+// contexts) share one entry of the lexicon, which keeps the later one's
+// translation and reports the collision.
 void ExpectImportedWithoutLoss(const TTranslationCatalog& Catalog, const std::string& Name) {
     SCOPED_TRACE(Name);
     TLexEditorOptions options;
     options.CaseSensitive = true;
     TLexDocument lexicon(options);
     ASSERT_TRUE(Utf8Keys);
-    const std::vector<TImportProblem> problems = ImportCatalog(lexicon, Catalog, "65001", "0", {});
+    const TImportReport report =
+        ImportCatalog(lexicon, Catalog, "65001", "0", TImportOptions{.Plurals = true}, {});
+    const std::vector<TImportProblem>& problems = report.Problems;
     ASSERT_TRUE(problems.empty()) << DescribeProblem(Name, problems.front());
     std::map<std::u16string, std::vector<const TTranslationUnit*>> byKey;
     size_t forms = 0;
     for (const TTranslationUnit& unit : Catalog.Units) {
+        if (unit.State != TReviewState::Finished) continue;
         byKey[unit.Key].push_back(&unit);
         forms = std::max(forms, unit.Values.size());
     }
