@@ -22,7 +22,7 @@ TLexColumn& LanguageColumn(const TLexDocument& Document, std::string_view CodePa
 
 // How a language goes out to translators.
 struct TExportOptions {
-    std::string Language;              // the catalogue's locale; empty: the code page's
+    std::string Language = {};         // the catalogue's locale; empty: the code page's
     std::string SourceLanguage = "en"; // the keys' locale
     // The sequences after the column's (a number) go out as the plural
     // forms of the keys that have a value in the next one.

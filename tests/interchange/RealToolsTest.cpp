@@ -132,6 +132,52 @@ TEST_F(RealToolsTest, ATsWeExportIsReadByLconvertAndCompilesWithLrelease) {
     EXPECT_TRUE(Values(ReadTs(ReadFileBytes(dir_ / "qm.ts"))) == expected_);
 }
 
+// Plural forms and a value whose line breaks differ from its key's, as the
+// tools of the field check them.
+TEST_F(RealToolsTest, PluralFormsAndLineBreaksPassTheToolsChecks) {
+    REQUIRE_TOOL(msgfmt, OnPath, "msgfmt", "gettext");
+    REQUIRE_TOOL(lconvert, QtTool, "lconvert", "qt6-l10n-tools");
+    REQUIRE_TOOL(lrelease, QtTool, "lrelease", "qt6-l10n-tools");
+    TLexDocument doc;
+    Load(doc, StandardFields,
+         {{"%d file", "1252", "0", "%d Datei", "Files"},
+          {"%d file", "1252", "1", "%d Dateien", "Files"},
+          {"Line\n", "1252", "0", "Zeile", "Files"},
+          {"Files", "", "", "", ""}});
+    const TExportOptions options{.Plurals = true};
+    const TLexColumn& column = LanguageColumn(doc, "1252", "0");
+
+    const std::string po = dir_ / "de.po";
+    const TExportReport report = ExportLanguageToFile(doc, column, po, nullptr, options);
+    EXPECT_EQ(report.MarkedUnfinished, std::vector<std::string>{"Line\n"});
+    const RunResult check = RunTool(msgfmt + " --check --check-format -o /dev/null " + Quote(po));
+    EXPECT_EQ(check.Status, 0) << check.Output;
+    const std::string text = ReadFileBytes(po);
+    EXPECT_EQ(text.find("msgid \"Files\""), std::string::npos) << "a context went out as a message";
+
+    const std::string ts = dir_ / "de.ts";
+    ExportLanguageToFile(doc, column, ts, nullptr, options);
+    const RunResult released =
+        RunTool(lrelease + " " + Quote(ts) + " -qm " + Quote(dir_ / "de.qm"));
+    EXPECT_EQ(released.Status, 0) << released.Output;
+
+    // lconvert takes the XLIFF plural group as one message with its forms.
+    const std::string xliff = dir_ / "de.xlf";
+    ExportLanguageToFile(doc, column, xliff, nullptr, options);
+    const RunResult converted =
+        RunTool(lconvert + " -i " + Quote(xliff) + " -o " + Quote(dir_ / "x.ts"));
+    ASSERT_EQ(converted.Status, 0) << converted.Output;
+    for (const std::string& file : {ts, dir_ / "x.ts"}) {
+        SCOPED_TRACE(file);
+        const TTranslationCatalog back = ReadTs(ReadFileBytes(file));
+        const auto plural = std::find_if(back.Units.begin(), back.Units.end(),
+                                         [](const auto& U) { return U.Key == u"%d file"; });
+        ASSERT_NE(plural, back.Units.end());
+        EXPECT_TRUE(plural->Plural);
+        EXPECT_TRUE((plural->Values == std::vector<std::u16string>{u"%d Datei", u"%d Dateien"}));
+    }
+}
+
 // A catalogue imported into a case-sensitive lexicon as UTF-8 values, then
 // exported again: every key comes back with its translation, plural forms
 // and parent (its context). Keys that a catalogue holds twice (in two
