@@ -40,6 +40,15 @@ void InterchangeExport(const TInterchangeFormat& Format, const Arguments& A, std
     options.Language = A.Option("language");
     if (A.Has("source-language")) options.SourceLanguage = A.Option("source-language");
     options.Plurals = A.Has("plurals");
+    options.Update = A.Option("update");
+    if (A.Has("source")) {
+        // CODEPAGE[:SEQNO], sequence 0 when none is named.
+        const std::string source = A.Option("source");
+        const size_t colon = source.find(':');
+        options.Source =
+            &LanguageColumn(document, source.substr(0, colon),
+                            colon == std::string::npos ? "0" : source.substr(colon + 1));
+    }
     const TExportReport report = ExportLanguageToFile(document, column, output, &Format, options);
     for (const std::string& key : report.MarkedUnfinished) {
         Err << "\"" << key
@@ -165,7 +174,16 @@ constexpr const char* ExportDetails =
     "  --plurals                 the sequences after SEQNO go out as plural forms of\n"
     "                            the keys with a value in SEQNO+1 (PO msgid_plural\n"
     "                            with the language's Plural-Forms, TS numerus, an\n"
-    "                            XLIFF plural group)\n";
+    "                            XLIFF plural group)\n"
+    "  --update FILE             write into the translator's FILE as msgmerge updates\n"
+    "                            a PO: its header, comments, flags, references,\n"
+    "                            previous texts, states and order stay; the\n"
+    "                            lexicon's translations replace the file's; keys the\n"
+    "                            file lacks are added; entries whose keys left the\n"
+    "                            lexicon become obsolete (OUT may be FILE)\n"
+    "  --source CODEPAGE[:SEQNO] the value of that language for each key, as\n"
+    "                            \"Source: ...\" where translators see it (PO #.,\n"
+    "                            TS extracomment, XLIFF note)\n";
 
 constexpr const char* ImportDetails =
     "Takes a translator's file IN back into LEXICON as the values of CODEPAGE and\n"
@@ -197,8 +215,8 @@ Command ExportCommand(const TInterchangeFormat& Format) {
     return {name,
             "lextool " + name +
                 " LEXICON CODEPAGE SEQNO OUT [--language LOCALE] [--source-language LOCALE] "
-                "[--plurals]",
-            {"language", "source-language"},
+                "[--plurals] [--update FILE] [--source CODEPAGE[:SEQNO]]",
+            {"language", "source-language", "update", "source"},
             {"plurals", "lenient"},
             4,
             4,

@@ -103,6 +103,8 @@ std::vector<const TLexColumn*> FormColumns(const TLexDocument& Document, const T
     }
 }
 
+constexpr std::u16string_view SourcePrefix = u"Source: ";
+
 bool LineBreaksDiffer(const std::u16string& Key, const std::u16string& Value) {
     const auto starts = [](const std::u16string& T) { return !T.empty() && T.front() == u'\n'; };
     const auto ends = [](const std::u16string& T) { return !T.empty() && T.back() == u'\n'; };
@@ -123,6 +125,8 @@ TTranslationCatalog ExportLanguage(TLexDocument& Document, const TLexColumn& Col
     catalog.SourceLanguage = Options.SourceLanguage;
     const size_t pluralCount = static_cast<size_t>(PluralCount(PluralFormsOf(catalog.Language)));
     const std::vector<const TLexColumn*> forms = FormColumns(Document, Column, Options.Plurals);
+    const int sourceCodePage =
+        Options.Source ? TLexDocument::TextCodePage(*Options.Source->Band) : 0;
     const TLexTree& tree = Document.Tree();
     for (TTreeNode* node = tree.FirstNode(); node; node = TLexTree::NextInTreeOrder(node)) {
         if (IsContext(tree, node)) continue;
@@ -138,6 +142,12 @@ TTranslationCatalog ExportLanguage(TLexDocument& Document, const TLexColumn& Col
         for (size_t form = 0; form < count; ++form)
             unit.Values.push_back(
                 DecodeText(tree.Value(node, forms[form]->Index()), valueCodePage));
+        if (Options.Source) {
+            const std::string_view source = tree.Value(node, Options.Source->Index());
+            if (!source.empty())
+                unit.ExtractedComments =
+                    std::u16string(SourcePrefix) + DecodeText(source, sourceCodePage);
+        }
         const bool breaksDiffer =
             std::any_of(unit.Values.begin(), unit.Values.end(), [&](const std::u16string& Value) {
                 return !Value.empty() && LineBreaksDiffer(unit.Key, Value);
@@ -155,10 +165,107 @@ TExportReport ExportLanguageToFile(TLexDocument& Document, const TLexColumn& Col
                                    const TExportOptions& Options, const FileIdentity* Expected) {
     const TInterchangeFormat& format = FormatFor(FileName, Format);
     TExportReport report;
-    const std::string bytes = format.Write(ExportLanguage(Document, Column, Options, &report));
+    TTranslationCatalog catalog = ExportLanguage(Document, Column, Options, &report);
+    if (!Options.Update.empty())
+        catalog = UpdateCatalog(ReadCatalogFile(Options.Update, &format), std::move(catalog));
+    const std::string bytes = format.Write(catalog);
     WriteFileAtomically(
         FileName, [&bytes](OutputStream& Stream) { Stream.Write(bytes); }, Expected);
     return report;
+}
+
+namespace {
+
+// Extracted comments with the lexicon's "Source: " line in place of the
+// file's.
+std::u16string WithSource(const std::u16string& Comments, const std::u16string& Source) {
+    std::u16string kept;
+    for (size_t start = 0; start < Comments.size();) {
+        const size_t end = std::min(Comments.find(u'\n', start), Comments.size());
+        if (Comments.compare(start, SourcePrefix.size(), SourcePrefix) != 0)
+            kept.append(Comments, start, end - start).append(u"\n");
+        start = end + 1;
+    }
+    if (!Source.empty()) kept += Source;
+    while (!kept.empty() && kept.back() == u'\n')
+        kept.pop_back();
+    return kept;
+}
+
+// The lexicon's entry written into the file's.
+void UpdateUnit(TTranslationUnit& Entry, TTranslationUnit& Mine) {
+    const bool revived = Entry.State == TReviewState::Obsolete;
+    if (revived) {
+        Entry.State = TReviewState::Unfinished;
+        Entry.StateName = "fuzzy";
+    }
+    const bool translated = std::any_of(Mine.Values.begin(), Mine.Values.end(),
+                                        [](const std::u16string& V) { return !V.empty(); });
+    if (translated) {
+        if (Entry.Values.size() < Mine.Values.size()) Entry.Values.resize(Mine.Values.size());
+        bool changed = false;
+        for (size_t form = 0; form < Mine.Values.size(); ++form) {
+            if (Mine.Values[form].empty() || Entry.Values[form] == Mine.Values[form]) continue;
+            Entry.Values[form] = std::move(Mine.Values[form]);
+            changed = true;
+        }
+        if (changed || revived) Entry.State = Mine.State;
+        if (Entry.State == TReviewState::Finished) Entry.StateName.clear();
+        Entry.Plural = Entry.Plural || Mine.Plural;
+    }
+    const size_t at = Mine.ExtractedComments.find(SourcePrefix);
+    if (at != std::u16string::npos ||
+        Entry.ExtractedComments.find(SourcePrefix) != std::u16string::npos)
+        Entry.ExtractedComments =
+            WithSource(Entry.ExtractedComments,
+                       at == std::u16string::npos ? u"" : Mine.ExtractedComments.substr(at));
+}
+
+} // namespace
+
+TTranslationCatalog UpdateCatalog(TTranslationCatalog File, TTranslationCatalog Lexicon) {
+    // The file's entries by key, each with its parent key.
+    std::unordered_map<std::u16string, std::vector<size_t>> byKey;
+    for (size_t i = 0; i < File.Units.size(); ++i)
+        byKey[File.Units[i].Key].push_back(i);
+    std::vector<bool> matched(File.Units.size(), false);
+    std::vector<TTranslationUnit> added;
+    for (TTranslationUnit& mine : Lexicon.Units) {
+        const auto found = byKey.find(mine.Key);
+        size_t match = File.Units.size();
+        if (found != byKey.end()) {
+            for (const size_t i : found->second) {
+                if (matched[i]) continue;
+                if (match == File.Units.size()) match = i;
+                if (File.Units[i].ParentKey == mine.ParentKey) {
+                    match = i;
+                    break;
+                }
+            }
+        }
+        if (match == File.Units.size()) {
+            added.push_back(std::move(mine));
+            continue;
+        }
+        matched[match] = true;
+        UpdateUnit(File.Units[match], mine);
+    }
+    for (size_t i = 0; i < File.Units.size(); ++i) {
+        TTranslationUnit& entry = File.Units[i];
+        if (matched[i] || entry.State == TReviewState::Obsolete) continue;
+        entry.State = TReviewState::Obsolete;
+        entry.StateName = "obsolete";
+    }
+    // New entries go before the obsolete ones, which a PO keeps at its end.
+    const auto firstObsolete =
+        std::stable_partition(File.Units.begin(), File.Units.end(), [](const TTranslationUnit& U) {
+            return U.State != TReviewState::Obsolete;
+        });
+    File.Units.insert(firstObsolete, std::make_move_iterator(added.begin()),
+                      std::make_move_iterator(added.end()));
+    if (File.Language.empty()) File.Language = Lexicon.Language;
+    if (File.SourceLanguage.empty()) File.SourceLanguage = Lexicon.SourceLanguage;
+    return File;
 }
 
 std::string TImportReport::LeftOutText() const {

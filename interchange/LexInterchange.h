@@ -27,6 +27,11 @@ struct TExportOptions {
     // The sequences after the column's (a number) go out as the plural
     // forms of the keys that have a value in the next one.
     bool Plurals = false;
+    // A reference language's value, for translators of lexicons whose keys
+    // are identifiers: "Source: …" among each entry's extracted comments.
+    const TLexColumn* Source = nullptr;
+    // A translator's file to update rather than a new one (see UpdateCatalog).
+    std::string Update = {};
 };
 
 // What an export changed on the way out: keys whose value differs from the
@@ -51,6 +56,16 @@ TExportReport ExportLanguageToFile(TLexDocument& Document, const TLexColumn& Col
                                    const TInterchangeFormat* Format = nullptr,
                                    const TExportOptions& Options = {},
                                    const FileIdentity* Expected = nullptr);
+
+// The lexicon's catalogue written into a translator's file's, the way
+// msgmerge updates a PO: the file's header, order, comments, flags,
+// references, previous texts and states stay; a translation the lexicon
+// has replaces the file's (finished when it differs); keys the file lacks
+// are added; the file's entries whose keys left the lexicon become
+// obsolete, and an obsolete one whose key came back is alive again. Entries
+// match by key and, where the file holds a key in several contexts, by
+// context as parent key.
+TTranslationCatalog UpdateCatalog(TTranslationCatalog File, TTranslationCatalog Lexicon);
 
 // An entry that was not imported: its key (UTF-8), its line and why.
 struct TImportProblem {

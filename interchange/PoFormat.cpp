@@ -239,6 +239,12 @@ std::u16string WithoutParentKey(const std::u16string& Comments) {
     return rest;
 }
 
+std::u16string TrimEnd(std::u16string Text) {
+    while (!Text.empty() && Text.back() == u'\n')
+        Text.pop_back();
+    return Text;
+}
+
 TTranslationUnit ReadMessage(po_message_t Message, TextDecoder& Decode, int Line) {
     TTranslationUnit unit;
     unit.Line = Line;
@@ -265,9 +271,7 @@ TTranslationUnit ReadMessage(po_message_t Message, TextDecoder& Decode, int Line
     unit.ParentKey = parentKey ? *parentKey : unit.Context;
     if (parentKey) unit.Context.clear();
     unit.ExtractedComments = WithoutParentKey(extracted);
-    unit.Comments = Decode(po_message_comments(Message), Line);
-    while (!unit.Comments.empty() && unit.Comments.back() == u'\n')
-        unit.Comments.pop_back();
+    unit.Comments = TrimEnd(Decode(po_message_comments(Message), Line));
     for (const char* const* format = po_format_list(); *format; ++format)
         if (po_message_is_format(Message, *format)) unit.Flags.emplace_back(*format);
     for (int i = 0; const po_filepos_t position = po_message_filepos(Message, i); ++i) {
@@ -288,6 +292,36 @@ std::string Utf8(const std::u16string& Text, const std::u16string& Key) {
         throw EConvertError("\"" + QString::fromStdU16String(Key).toStdString() +
                             "\": a PO file cannot hold a NUL character");
     return QString::fromStdU16String(Text).toStdString();
+}
+
+// The header entry: a file's own with what we write set (its language, our
+// charset, plural forms where it has none), or a new one.
+std::string HeaderText(const TTranslationCatalog& Catalog, bool Plural) {
+    if (Catalog.Header.empty()) {
+        std::string text = "Project-Id-Version: \n"
+                           "PO-Revision-Date: \n"
+                           "Last-Translator: \n"
+                           "Language-Team: \n"
+                           "Language: " +
+                           LocaleText(Catalog.Language) +
+                           "\n"
+                           "MIME-Version: 1.0\n"
+                           "Content-Type: text/plain; charset=UTF-8\n"
+                           "Content-Transfer-Encoding: 8bit\n";
+        if (Plural) text += "Plural-Forms: " + PluralFormsOf(Catalog.Language) + "\n";
+        return text + "X-Generator: Lex Manager\n";
+    }
+    std::string text = Utf8(Catalog.Header, {});
+    const auto set = [&text](const char* Field, const std::string& Value) {
+        std::unique_ptr<char, FreeDeleter> changed(
+            po_header_set_field(text.c_str(), Field, Value.c_str()));
+        if (changed) text = changed.get();
+    };
+    set("Content-Type", "text/plain; charset=UTF-8");
+    if (!Catalog.Language.empty()) set("Language", LocaleText(Catalog.Language));
+    if (Plural && HeaderField(text.c_str(), "Plural-Forms").empty())
+        set("Plural-Forms", PluralFormsOf(Catalog.Language));
+    return text;
 }
 
 po_message_t WriteMessage(const TTranslationUnit& Unit, std::unordered_map<std::string, int>& Seen,
@@ -374,8 +408,13 @@ TTranslationCatalog ReadPo(std::string_view Bytes) {
             const int line = index < lines.size() ? lines[index] : 0;
             ++index;
             if (*po_message_msgid(message) == '\0' && !po_message_msgctxt(message) &&
-                !po_message_is_obsolete(message))
-                continue; // the header
+                !po_message_is_obsolete(message)) {
+                if (catalog.Header.empty()) {
+                    catalog.Header = decode(po_message_msgstr(message), line);
+                    catalog.HeaderComments = TrimEnd(decode(po_message_comments(message), line));
+                }
+                continue;
+            }
             catalog.Units.push_back(ReadMessage(message, decode, line));
         }
     }
@@ -388,21 +427,12 @@ std::string WritePo(const TTranslationCatalog& Catalog) {
         const PoIterator messages(po_message_iterator(po.get(), nullptr));
         const bool plural = std::any_of(Catalog.Units.begin(), Catalog.Units.end(),
                                         [](const TTranslationUnit& U) { return U.Plural; });
-        const std::string pluralForms = PluralFormsOf(Catalog.Language);
+        const std::string headerText = HeaderText(Catalog, plural);
+        const std::string pluralForms = HeaderField(headerText.c_str(), "Plural-Forms");
         const po_message_t header = po_message_create();
         po_message_set_msgid(header, "");
-        std::string headerText = "Project-Id-Version: \n"
-                                 "PO-Revision-Date: \n"
-                                 "Last-Translator: \n"
-                                 "Language-Team: \n"
-                                 "Language: " +
-                                 LocaleText(Catalog.Language) +
-                                 "\n"
-                                 "MIME-Version: 1.0\n"
-                                 "Content-Type: text/plain; charset=UTF-8\n"
-                                 "Content-Transfer-Encoding: 8bit\n";
-        if (plural) headerText += "Plural-Forms: " + pluralForms + "\n";
-        headerText += "X-Generator: Lex Manager\n";
+        if (!Catalog.HeaderComments.empty())
+            po_message_set_comments(header, Utf8(Catalog.HeaderComments, {}).c_str());
         po_message_set_msgstr(header, headerText.c_str());
         po_message_insert(messages.get(), header);
 
@@ -411,7 +441,8 @@ std::string WritePo(const TTranslationCatalog& Catalog) {
         // such keys apart.
         std::unordered_map<std::string, int> seen;
         for (const TTranslationUnit& unit : Catalog.Units)
-            po_message_insert(messages.get(), WriteMessage(unit, seen, PluralCount(pluralForms)));
+            po_message_insert(messages.get(),
+                              WriteMessage(unit, seen, plural ? PluralCount(pluralForms) : 1));
     }
     const TMemoryFile file;
     PoErrors errors;

@@ -50,6 +50,10 @@ struct TTranslationCatalog {
     std::string SourceLanguage; // locale names such as "zh_CN"; empty when unknown
     std::string Language;
     std::vector<TTranslationUnit> Units;
+    // A PO file's header entry and the comments above it, kept when the
+    // file is updated; empty for a new file.
+    std::u16string Header;
+    std::u16string HeaderComments;
 };
 
 } // namespace lex

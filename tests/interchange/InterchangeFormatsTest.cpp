@@ -305,7 +305,9 @@ TEST_F(InterchangeWriters, KeepWhatTranslatorsWrote) {
         EXPECT_TRUE(a.ExtractedComments == u"dialog title");
         EXPECT_TRUE(a.References == Forms{u"main.c:10"});
         EXPECT_TRUE(po == "xliff" || a.PreviousKey == u"Gamma %f");
-        if (po == "po") EXPECT_EQ(a.Flags, catalog.Units[0].Flags);
+        if (po == "po") {
+            EXPECT_EQ(a.Flags, catalog.Units[0].Flags);
+        }
         const TTranslationUnit& b = back.Units[1];
         EXPECT_TRUE(b.Plural);
         EXPECT_TRUE(b.Values == plural.Values);

@@ -204,6 +204,75 @@ TEST_F(LexInterchangeTest, ContextsBecomeParentsAndEntriesThatMeetAsOneKeyAreRep
                             "ffnen])");
 }
 
+// A translator's file written again from the lexicon keeps everything of
+// the translator's and takes the lexicon's translations, new keys and
+// removals.
+TEST_F(LexInterchangeTest, AnUpdateKeepsTheTranslatorsFileAndTakesTheLexiconsChanges) {
+    const std::string file = dir_ / "de.po";
+    WriteFileAtomically(file, [](OutputStream& S) {
+        S.Write("# German translation of Demo.\n"
+                "msgid \"\"\n"
+                "msgstr \"\"\n"
+                "\"Project-Id-Version: demo 1.0\\n\"\n"
+                "\"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n"
+                "\"Language: de\\n\"\n"
+                "\n"
+                "# Anna: check the menu\n"
+                "#. the main menu\n"
+                "#: main.c:10\n"
+                "#, c-format\n"
+                "#| msgid \"Open %s\"\n"
+                "msgctxt \"menu\"\n"
+                "msgid \"Open %s...\"\n"
+                "msgstr \"Offen %s...\"\n"
+                "\n"
+                "#, fuzzy\n"
+                "msgid \"Close\"\n"
+                "msgstr \"Zu\"\n"
+                "\n"
+                "msgid \"Removed\"\n"
+                "msgstr \"Entfernt\"\n"
+                "\n"
+                "#~ msgid \"Gone\"\n"
+                "#~ msgstr \"Weg\"\n");
+    });
+    TLexDocument doc;
+    Load(doc, StandardFields,
+         {{"Open %s...", "1252", "0",
+           "\xD6"
+           "ffnen %s...",
+           "menu"},
+          {"Open %s...", "65001", "0", "open-file", "menu"},
+          {"Close", "1252", "0", "", ""},
+          {"Save", "1252", "0", "Speichern", ""},
+          {"Gone", "1252", "0", "Fort", ""}});
+    TExportOptions options;
+    options.Update = file;
+    options.Source = &LanguageColumn(doc, "65001", "0");
+    ExportLanguageToFile(doc, LanguageColumn(doc, "1252", "0"), file, nullptr, options);
+    const std::string po = ReadFileBytes(file);
+    EXPECT_THAT(po, HasSubstr("# German translation of Demo.\nmsgid \"\"\n"));
+    EXPECT_THAT(po, HasSubstr("\"Project-Id-Version: demo 1.0\\n\"\n"));
+    EXPECT_THAT(po, HasSubstr("charset=UTF-8"));
+    EXPECT_THAT(po, HasSubstr("# Anna: check the menu\n"
+                              "#. the main menu\n"
+                              "#. Source: open-file\n"
+                              "#: main.c:10\n"
+                              "#, c-format\n"
+                              "#| msgid \"Open %s\"\n"
+                              "msgctxt \"menu\"\n"
+                              "msgid \"Open %s...\"\n"
+                              "msgstr \"\xC3\x96"
+                              "ffnen %s...\"\n"));
+    // The lexicon has no value: the translator's guess stays a guess.
+    EXPECT_THAT(po, HasSubstr("#, fuzzy\nmsgid \"Close\"\nmsgstr \"Zu\"\n"));
+    EXPECT_THAT(po, HasSubstr("msgid \"Save\"\nmsgstr \"Speichern\"\n"));
+    EXPECT_THAT(po, HasSubstr("#~ msgid \"Removed\"\n#~ msgstr \"Entfernt\"\n"));
+    // A key back in the lexicon brings its obsolete entry back.
+    EXPECT_THAT(po, HasSubstr("\nmsgid \"Gone\"\nmsgstr \"Fort\"\n"));
+    EXPECT_LT(po.find("msgid \"Save\""), po.find("#~ msgid \"Removed\""));
+}
+
 TEST_F(LexInterchangeTest, RefusesWhatTheDocumentOrTheConverterLacks) {
     TLexDocument doc;
     Load(doc, StandardFields, Lexicon());
