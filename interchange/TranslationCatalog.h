@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lex {
@@ -13,6 +14,15 @@ enum class TReviewState {
     Unfinished,     // PO fuzzy, TS unfinished, XLIFF new / needs-review-*
     Untranslatable, // XLIFF translate="no"
     Obsolete,       // PO #~, TS obsolete / vanished, lconvert's obsolete units
+};
+
+// An XLIFF inline code (<ph>, <bpt>, <ept>, <it>) as the file wrote it: the
+// entry's texts hold only its text, and a file updated gets the element
+// back where that text stands.
+struct TInlineCode {
+    std::u16string Element;                                            // "ph"
+    std::vector<std::pair<std::u16string, std::u16string>> Attributes; // as written, in order
+    std::u16string Text;
 };
 
 // One entry of a translator's file, in Unicode: the key (the source text),
@@ -42,6 +52,7 @@ struct TTranslationUnit {
     std::u16string PreviousKey;             // PO "#| msgid", TS oldsource
     std::u16string PreviousContext;         // PO "#| msgctxt"
     std::u16string PreviousPluralKey;       // PO "#| msgid_plural"
+    std::vector<TInlineCode> Codes;         // the source's and the target's
     int Line = 0; // where the entry starts in its file, for reports; 0 unknown
 };
 

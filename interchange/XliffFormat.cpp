@@ -14,7 +14,8 @@ constexpr std::u16string_view ControlType = u"x-ch-0x";
 
 // Inline codes keep their text as translators' tools read them: a
 // placeholder's native code (<ph>%s</ph> is "%s"), a standalone <x/> none.
-bool ReadInline(QXmlStreamReader& Reader, std::u16string& Text, int Depth) {
+bool ReadInline(QXmlStreamReader& Reader, std::u16string& Text, int Depth,
+                std::vector<TInlineCode>& Codes) {
     const auto name = Reader.name();
     const QString type = Reader.attributes().value(QLatin1String("ctype")).toString();
     if (name == u"ph" && type.startsWith(QStringView(ControlType))) {
@@ -23,22 +24,38 @@ bool ReadInline(QXmlStreamReader& Reader, std::u16string& Text, int Depth) {
         Reader.skipCurrentElement();
         return true;
     }
-    if (name == u"g" || name == u"mrk" || name == u"ph" || name == u"bpt" || name == u"ept" ||
-        name == u"it" || name == u"sub") {
-        Text += ReadXmlText(
+    const bool code = name == u"ph" || name == u"bpt" || name == u"ept" || name == u"it";
+    if (code || name == u"g" || name == u"mrk" || name == u"sub") {
+        TInlineCode inlineCode;
+        if (code) {
+            inlineCode.Element = name.toString().toStdU16String();
+            // An attribute of another namespace would need its declaration.
+            for (const QXmlStreamAttribute& attribute : Reader.attributes())
+                if (!attribute.qualifiedName().contains(u':') ||
+                    attribute.qualifiedName().startsWith(u"xml:"))
+                    inlineCode.Attributes.emplace_back(
+                        attribute.qualifiedName().toString().toStdU16String(),
+                        attribute.value().toString().toStdU16String());
+        }
+        const std::u16string inner = ReadXmlText(
             Reader,
-            [Depth](QXmlStreamReader& Inner, std::u16string& Out) {
-                return ReadInline(Inner, Out, Depth + 1);
+            [Depth, &Codes](QXmlStreamReader& Inner, std::u16string& Out) {
+                return ReadInline(Inner, Out, Depth + 1, Codes);
             },
             Depth + 1);
+        Text += inner;
+        if (code && !inner.empty()) {
+            inlineCode.Text = inner;
+            Codes.push_back(std::move(inlineCode));
+        }
         return true;
     }
     return false; // <x/>, <bx/>, <ex/>: no text
 }
 
-std::u16string ReadInlineText(QXmlStreamReader& Reader) {
-    return ReadXmlText(Reader, [](QXmlStreamReader& Inner, std::u16string& Out) {
-        return ReadInline(Inner, Out, 1);
+std::u16string ReadInlineText(QXmlStreamReader& Reader, std::vector<TInlineCode>& Codes) {
+    return ReadXmlText(Reader, [&Codes](QXmlStreamReader& Inner, std::u16string& Out) {
+        return ReadInline(Inner, Out, 1, Codes);
     });
 }
 
@@ -85,10 +102,14 @@ void ReadUnitBody(QXmlStreamReader& Reader, TTranslationUnit& Unit) {
     while (Reader.readNextStartElement()) {
         const auto name = Reader.name();
         if (name == u"source") {
-            Unit.Key = ReadInlineText(Reader);
+            std::vector<TInlineCode> codes;
+            Unit.Key = ReadInlineText(Reader, codes);
+            Unit.Codes.insert(Unit.Codes.end(), codes.begin(), codes.end());
         } else if (name == u"target") {
             ReadTargetState(Reader.attributes().value(QLatin1String("state")), Unit);
-            Unit.Values = {ReadInlineText(Reader)};
+            std::vector<TInlineCode> codes;
+            Unit.Values = {ReadInlineText(Reader, codes)};
+            Unit.Codes.insert(Unit.Codes.end(), codes.begin(), codes.end());
         } else if (name == u"context-group") {
             const std::u16string parent = Unit.ParentKey;
             Unit.ParentKey.clear();
@@ -241,9 +262,41 @@ void WriteControl(QXmlStreamWriter& Writer, char16_t C) {
                               QString::number(int(C), 16));
 }
 
-void WriteInlineText(QXmlStreamWriter& Writer, const QString& Element, const std::u16string& Text) {
+// Text with the file's inline codes back where their texts stand: from the
+// start, the code whose text comes first, each code once.
+void WriteCodedText(QXmlStreamWriter& Writer, const std::u16string& Text,
+                    const std::vector<TInlineCode>& Codes) {
+    const auto writeControl = [&Writer](char16_t C) { WriteControl(Writer, C); };
+    std::vector<bool> used(Codes.size(), false);
+    size_t at = 0;
+    for (;;) {
+        size_t first = std::u16string::npos, chosen = Codes.size();
+        for (size_t i = 0; i < Codes.size(); ++i) {
+            const size_t found = used[i] ? std::u16string::npos : Text.find(Codes[i].Text, at);
+            if (found < first) {
+                first = found;
+                chosen = i;
+            }
+        }
+        if (chosen == Codes.size()) break;
+        used[chosen] = true;
+        const TInlineCode& code = Codes[chosen];
+        WriteXmlText(Writer, std::u16string_view(Text).substr(at, first - at), writeControl);
+        Writer.writeStartElement(QString::fromStdU16String(code.Element));
+        for (const auto& [name, value] : code.Attributes)
+            Writer.writeAttribute(QString::fromStdU16String(name),
+                                  QString::fromStdU16String(value));
+        WriteXmlText(Writer, code.Text, writeControl);
+        Writer.writeEndElement();
+        at = first + code.Text.size();
+    }
+    WriteXmlText(Writer, std::u16string_view(Text).substr(at), writeControl);
+}
+
+void WriteInlineText(QXmlStreamWriter& Writer, const QString& Element, const std::u16string& Text,
+                     const std::vector<TInlineCode>& Codes) {
     Writer.writeStartElement(Element);
-    WriteXmlText(Writer, Text, [&Writer](char16_t C) { WriteControl(Writer, C); });
+    WriteCodedText(Writer, Text, Codes);
     Writer.writeEndElement();
 }
 
@@ -278,7 +331,7 @@ void WriteUnit(QXmlStreamWriter& Writer, const TTranslationUnit& Unit, const QSt
         Writer.writeAttribute(QStringLiteral("translate"), QStringLiteral("no"));
     Writer.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
     Writer.writeCharacters(inner);
-    WriteInlineText(Writer, QStringLiteral("source"), key);
+    WriteInlineText(Writer, QStringLiteral("source"), key, Unit.Codes);
     const size_t at = static_cast<size_t>(std::max(Form, 0));
     const std::u16string value = at < Unit.Values.size() ? Unit.Values[at] : u"";
     Writer.writeCharacters(inner);
@@ -288,7 +341,7 @@ void WriteUnit(QXmlStreamWriter& Writer, const TTranslationUnit& Unit, const QSt
                                                    : Unit.State == TReviewState::Unfinished
                                                        ? QStringLiteral("needs-review-translation")
                                                        : QStringLiteral("translated"));
-    WriteXmlText(Writer, value, [&Writer](char16_t C) { WriteControl(Writer, C); });
+    WriteCodedText(Writer, value, Unit.Codes);
     Writer.writeEndElement();
     if (!Unit.ParentKey.empty()) {
         Writer.writeCharacters(inner);

@@ -222,6 +222,14 @@ TEST(XliffFormat, ReadsInlineCodesAsTheirTextButNotAlternatives) {
     EXPECT_EQ(catalog.Units[0].Line, 7);
     EXPECT_TRUE(catalog.Units[1].Key == u"Open %s now");
     EXPECT_TRUE(catalog.Units[1].Values == Forms{u"x <i>"});
+    // Written again, a value gets the codes back where their texts stand.
+    TTranslationCatalog updated = catalog;
+    updated.Units[1].Values = {u"Öffne %s jetzt"};
+    const std::string written = WriteXliff(updated);
+    EXPECT_THAT(written, HasSubstr("<source>Open <ph id=\"1\">%s</ph> now</source>"));
+    EXPECT_THAT(written, HasSubstr(">Öffne <ph id=\"1\">%s</ph> jetzt</target>"));
+    EXPECT_THAT(written,
+                HasSubstr("<bpt id=\"1\">&lt;b&gt;</bpt>now<ept id=\"1\">&lt;/b&gt;</ept>"));
 }
 
 // As lconvert writes a TS file's contexts, plural forms and obsolete
