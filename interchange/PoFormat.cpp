@@ -2,6 +2,7 @@
 
 #include "interchange/MemoryFile.h"
 #include "interchange/PluralForms.h"
+#include "interchange/PoReader.h"
 #include "platform/Exceptions.h"
 
 #include <QString>
@@ -245,46 +246,83 @@ std::u16string TrimEnd(std::u16string Text) {
     return Text;
 }
 
-TTranslationUnit ReadMessage(po_message_t Message, TextDecoder& Decode, int Line) {
-    TTranslationUnit unit;
-    unit.Line = Line;
-    unit.Key = Decode(po_message_msgid(Message), Line);
-    if (const char* plural = po_message_msgid_plural(Message)) {
-        unit.Plural = true;
-        unit.PluralKey = Decode(plural, Line);
+// What the library holds of a message, as our own reader gives it.
+TPoMessage FromLibrary(po_message_t Message, int Line) {
+    const auto optional = [](const char* Text) {
+        return Text ? std::optional<std::string>(Text) : std::nullopt;
+    };
+    TPoMessage message;
+    message.Line = Line;
+    message.Id = po_message_msgid(Message);
+    message.Context = optional(po_message_msgctxt(Message));
+    message.PluralId = optional(po_message_msgid_plural(Message));
+    if (message.PluralId) {
         for (int form = 0; const char* text = po_message_msgstr_plural(Message, form); ++form)
-            unit.Values.push_back(Decode(text, Line));
+            message.Strings.emplace_back(text);
     } else {
-        unit.Values.push_back(Decode(po_message_msgstr(Message), Line));
+        message.Strings.emplace_back(po_message_msgstr(Message));
     }
-    if (po_message_is_obsolete(Message)) {
+    message.Obsolete = po_message_is_obsolete(Message);
+    message.Fuzzy = po_message_is_fuzzy(Message);
+    message.Comments = po_message_comments(Message);
+    message.ExtractedComments = po_message_extracted_comments(Message);
+    for (const char* const* format = po_format_list(); *format; ++format)
+        if (po_message_is_format(Message, *format)) message.Formats.emplace_back(*format);
+    for (int i = 0; const po_filepos_t position = po_message_filepos(Message, i); ++i)
+        message.References.emplace_back(po_filepos_file(position), po_filepos_start_line(position));
+    message.PreviousId = optional(po_message_prev_msgid(Message));
+    message.PreviousContext = optional(po_message_prev_msgctxt(Message));
+    message.PreviousPluralId = optional(po_message_prev_msgid_plural(Message));
+    return message;
+}
+
+template <typename Decoder>
+TTranslationUnit UnitOf(const TPoMessage& Message, Decoder& Decode) {
+    const int line = Message.Line;
+    const auto decode = [&](const std::optional<std::string>& Text) {
+        return Text ? Decode(Text->c_str(), line) : std::u16string();
+    };
+    TTranslationUnit unit;
+    unit.Line = line;
+    unit.Key = Decode(Message.Id.c_str(), line);
+    unit.Plural = Message.PluralId.has_value();
+    unit.PluralKey = decode(Message.PluralId);
+    for (const std::string& text : Message.Strings)
+        unit.Values.push_back(Decode(text.c_str(), line));
+    if (Message.Obsolete) {
         unit.State = TReviewState::Obsolete;
         unit.StateName = "obsolete";
-    } else if (po_message_is_fuzzy(Message)) {
+    } else if (Message.Fuzzy) {
         unit.State = TReviewState::Unfinished;
         unit.StateName = "fuzzy";
     }
-    unit.Context = Decode(po_message_msgctxt(Message), Line);
-    const std::u16string extracted = Decode(po_message_extracted_comments(Message), Line);
+    unit.Context = decode(Message.Context);
+    const std::u16string extracted = Decode(Message.ExtractedComments.c_str(), line);
     // Our own files name the parent where it is not the context.
     const std::optional<std::u16string> parentKey = ParentKeyOf(extracted);
     unit.ParentKey = parentKey ? *parentKey : unit.Context;
     if (parentKey) unit.Context.clear();
     unit.ExtractedComments = WithoutParentKey(extracted);
-    unit.Comments = TrimEnd(Decode(po_message_comments(Message), Line));
-    for (const char* const* format = po_format_list(); *format; ++format)
-        if (po_message_is_format(Message, *format)) unit.Flags.emplace_back(*format);
-    for (int i = 0; const po_filepos_t position = po_message_filepos(Message, i); ++i) {
-        std::u16string reference = Decode(po_filepos_file(position), Line);
-        if (const size_t at = po_filepos_start_line(position); at != static_cast<size_t>(-1))
+    unit.Comments = TrimEnd(Decode(Message.Comments.c_str(), line));
+    unit.Flags = Message.Formats;
+    for (const auto& [file, at] : Message.References) {
+        std::u16string reference = Decode(file.c_str(), line);
+        if (at != static_cast<size_t>(-1))
             reference += u':' + QString::number(static_cast<qulonglong>(at)).toStdU16String();
         unit.References.push_back(std::move(reference));
     }
-    unit.PreviousKey = Decode(po_message_prev_msgid(Message), Line);
-    unit.PreviousContext = Decode(po_message_prev_msgctxt(Message), Line);
-    unit.PreviousPluralKey = Decode(po_message_prev_msgid_plural(Message), Line);
+    unit.PreviousKey = decode(Message.PreviousId);
+    unit.PreviousContext = decode(Message.PreviousContext);
+    unit.PreviousPluralKey = decode(Message.PreviousPluralId);
     return unit;
 }
+
+// Text our reader has checked to be UTF-8.
+struct Utf8Decoder {
+    std::u16string operator()(const char* Text, int) const {
+        return QString::fromUtf8(Text).toStdU16String();
+    }
+};
 
 // UTF-8 for the library, which takes C strings: a NUL would cut the text.
 std::string Utf8(const std::u16string& Text, const std::u16string& Key) {
@@ -380,7 +418,7 @@ po_message_t WriteMessage(const TTranslationUnit& Unit, std::unordered_map<std::
 
 } // namespace
 
-TTranslationCatalog ReadPo(std::string_view Bytes) {
+TTranslationCatalog ReadPoWithLibrary(std::string_view Bytes) {
     const TMemoryFile file(Bytes);
     PoErrors errors;
     currentErrors = &errors;
@@ -415,9 +453,25 @@ TTranslationCatalog ReadPo(std::string_view Bytes) {
                 }
                 continue;
             }
-            catalog.Units.push_back(ReadMessage(message, decode, line));
+            catalog.Units.push_back(UnitOf(FromLibrary(message, line), decode));
         }
     }
+    return catalog;
+}
+
+TTranslationCatalog ReadPo(std::string_view Bytes) {
+    std::optional<TPoFile> file = ParsePoFast(Bytes);
+    if (!file) return ReadPoWithLibrary(Bytes);
+    TTranslationCatalog catalog;
+    Utf8Decoder decode;
+    if (file->HasHeader) {
+        catalog.Language = LocaleText(HeaderField(file->Header.c_str(), "Language"));
+        catalog.Header = decode(file->Header.c_str(), 0);
+        catalog.HeaderComments = TrimEnd(decode(file->HeaderComments.c_str(), 0));
+    }
+    catalog.Units.reserve(file->Messages.size());
+    for (const TPoMessage& message : file->Messages)
+        catalog.Units.push_back(UnitOf(message, decode));
     return catalog;
 }
 

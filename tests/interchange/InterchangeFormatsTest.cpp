@@ -1,5 +1,6 @@
 #include "interchange/InterchangeTest.h"
 #include "interchange/PoFormat.h"
+#include "interchange/PoReader.h"
 #include "interchange/TsFormat.h"
 #include "interchange/XliffFormat.h"
 #include "platform/Exceptions.h"
@@ -145,6 +146,32 @@ TEST(PoFormat, ReadsStatesContextsPluralsCommentsCharsetsAndLines) {
     EXPECT_TRUE((plural.Values == Forms{u"%d Datei", u"%d Dateien"}));
     EXPECT_EQ(plural.State, TReviewState::Finished);
     EXPECT_EQ(plural.Line, 18);
+}
+
+// Our own reader takes what it can and must read it as the library does;
+// what it leaves (other charsets, octal escapes, errors) the library reads.
+TEST(PoFormat, OurReaderReadsAsTheLibraryDoes) {
+    const std::vector<std::string> files = {
+        "# Header comment\n#, fuzzy\nmsgid \"\"\nmsgstr \"\"\n\"Language: de\\n\"\n"
+        "\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+        "#  two spaces\n#no space\n#\n#.no space\n#.   three\n#. parent key: \"P\\\\q\\\"\"\n"
+        "#: a.c:1 b.c\n#: c.c:x d:\n#, possible-c-format, fuzzy, no-wrap, no-python-format\n"
+        "#| msgctxt \"old\"\n#| msgid \"Old \"\n#| \"text\"\nmsgctxt \"menu\"\n"
+        "msgid \"\"\n\"Open \\\"%s\\\"\\t\\n\"\nmsgstr \"\xC3\x96\"\n\"ffnen\\a\\b\\f\\v\\r\\\\\"\n"
+        "msgid \"%d file\"\nmsgid_plural \"%d files\"\nmsgstr[0] \"%d Datei\"\n"
+        "msgstr[1] \"\"\n\n"
+        "#~ msgid \"gone\"\n#~ msgstr \"weg\"\n\n#~| msgid \"older\"\n#~ msgid \"z\"\n"
+        "#~ msgstr \"\"\n#~ \"y\"\n",
+        "msgid \"a\"\nmsgstr \"b\"\n",
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"
+        "msgid \"\xE4\"\nmsgstr \"\\101\"\n",
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file.substr(0, 40));
+        test::ExpectSameCatalog(ReadPo(file), ReadPoWithLibrary(file));
+    }
+    EXPECT_TRUE(ParsePoFast(files[0]) && ParsePoFast(files[1]));
+    EXPECT_FALSE(ParsePoFast(files[2]));
 }
 
 TEST(TsFormat, ReadsStatesContextsNumerusFormsAndComments) {

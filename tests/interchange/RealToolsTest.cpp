@@ -2,6 +2,7 @@
 #include "interchange/InterchangeTest.h"
 #include "interchange/LexInterchange.h"
 #include "interchange/PoFormat.h"
+#include "interchange/PoReader.h"
 #include "interchange/TsFormat.h"
 #include "platform/FileUtil.h"
 
@@ -257,6 +258,9 @@ TEST_F(RealToolsTest, DebianCatalogsImportWithoutLoss) {
     for (const fs::path& file : files) {
         const RunResult po = RunTool(msgunfmt + " " + Quote(file.string()));
         ASSERT_EQ(po.Status, 0) << po.Output;
+        // Our own reader takes the file and reads it as gettext's library does.
+        EXPECT_TRUE(ParsePoFast(po.Output)) << file;
+        test::ExpectSameCatalog(ReadPo(po.Output), ReadPoWithLibrary(po.Output));
         ExpectImportedWithoutLoss(ReadPo(po.Output), file.string());
     }
 }
