@@ -355,7 +355,10 @@ std::string HeaderText(const TTranslationCatalog& Catalog, bool Plural) {
             po_header_set_field(text.c_str(), Field, Value.c_str()));
         if (changed) text = changed.get();
     };
-    set("Content-Type", "text/plain; charset=UTF-8");
+    // The file's own spelling stays where it already says UTF-8.
+    const QString charset = QString::fromStdString(HeaderCharset(text.c_str()));
+    if (charset.compare(u"UTF-8", Qt::CaseInsensitive) != 0)
+        set("Content-Type", "text/plain; charset=UTF-8");
     if (!Catalog.Language.empty()) set("Language", LocaleText(Catalog.Language));
     if (Plural && HeaderField(text.c_str(), "Plural-Forms").empty())
         set("Plural-Forms", PluralFormsOf(Catalog.Language));

@@ -195,13 +195,8 @@ private:
                 continue;
             }
             if (flag.starts_with("possible-")) flag.remove_prefix(9);
-            if (flag.starts_with("no-") || flag == "wrap" || flag.starts_with("range:")) continue;
-            if (flag.ends_with("-format")) {
-                if (!formats_.count(std::string(flag))) throw NotMine();
-                message_.Formats.emplace_back(flag);
-                continue;
-            }
-            throw NotMine(); // flags the library reads in its own way
+            // As the library: the formats it knows, and nothing of the rest.
+            if (formats_.count(std::string(flag))) message_.Formats.emplace_back(flag);
         }
     }
 
