@@ -318,6 +318,8 @@ void WriteUnit(QXmlStreamWriter& Writer, const TTranslationUnit& Unit, const QSt
                const QString& Indent) {
     const QString inner = Indent + QStringLiteral("  ");
     const std::u16string& key = Form > 0 && !Unit.PluralKey.empty() ? Unit.PluralKey : Unit.Key;
+    const size_t at = static_cast<size_t>(std::max(Form, 0));
+    const std::u16string value = at < Unit.Values.size() ? Unit.Values[at] : u"";
     Writer.writeCharacters(Indent);
     Writer.writeStartElement(QStringLiteral("trans-unit"));
     Writer.writeAttribute(QStringLiteral("id"),
@@ -329,11 +331,11 @@ void WriteUnit(QXmlStreamWriter& Writer, const TTranslationUnit& Unit, const QSt
                                                         : Unit.Disambiguation));
     if (Unit.State == TReviewState::Untranslatable || Unit.State == TReviewState::Obsolete)
         Writer.writeAttribute(QStringLiteral("translate"), QStringLiteral("no"));
+    if (Unit.State == TReviewState::Finished && !value.empty())
+        Writer.writeAttribute(QStringLiteral("approved"), QStringLiteral("yes"));
     Writer.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
     Writer.writeCharacters(inner);
     WriteInlineText(Writer, QStringLiteral("source"), key, Unit.Codes);
-    const size_t at = static_cast<size_t>(std::max(Form, 0));
-    const std::u16string value = at < Unit.Values.size() ? Unit.Values[at] : u"";
     Writer.writeCharacters(inner);
     Writer.writeStartElement(QStringLiteral("target"));
     Writer.writeAttribute(QStringLiteral("state"), value.empty()
@@ -379,7 +381,8 @@ void WriteUnit(QXmlStreamWriter& Writer, const TTranslationUnit& Unit, const QSt
 // plural forms.
 void WriteMessage(QXmlStreamWriter& Writer, const TTranslationUnit& Unit, int Id) {
     CheckContextText(Unit);
-    const QString id = QString::number(Id);
+    // Numbered as lconvert numbers messages without an ID of their own.
+    const QString id = QStringLiteral("_msg%1").arg(Id);
     if (!Unit.Plural) {
         WriteUnit(Writer, Unit, id, -1, QStringLiteral("\n      "));
         return;
@@ -414,9 +417,32 @@ std::string WriteXliff(const TTranslationCatalog& Catalog) {
             Writer.writeAttribute(QStringLiteral("target-language"), LanguageTag(Catalog.Language));
         Writer.writeCharacters(QStringLiteral("\n    "));
         Writer.writeStartElement(QStringLiteral("body"));
+        // A run of keys under one parent is a group, as lconvert writes a
+        // context, so that Qt's tools see the parents as contexts.
         int id = 0;
-        for (const TTranslationUnit& unit : Catalog.Units)
+        const std::u16string* group = nullptr;
+        for (const TTranslationUnit& unit : Catalog.Units) {
+            if (group && *group != unit.ParentKey) {
+                Writer.writeCharacters(QStringLiteral("\n      "));
+                Writer.writeEndElement();
+                group = nullptr;
+            }
+            if (!group && !unit.ParentKey.empty()) {
+                CheckContextText(unit);
+                group = &unit.ParentKey;
+                Writer.writeCharacters(QStringLiteral("\n      "));
+                Writer.writeStartElement(QStringLiteral("group"));
+                Writer.writeAttribute(QStringLiteral("restype"),
+                                      QStringLiteral("x-trolltech-linguist-context"));
+                Writer.writeAttribute(QStringLiteral("resname"),
+                                      QString::fromStdU16String(unit.ParentKey));
+            }
             WriteMessage(Writer, unit, ++id);
+        }
+        if (group) {
+            Writer.writeCharacters(QStringLiteral("\n      "));
+            Writer.writeEndElement();
+        }
         Writer.writeCharacters(QStringLiteral("\n    "));
         Writer.writeEndElement();
         Writer.writeCharacters(QStringLiteral("\n  "));

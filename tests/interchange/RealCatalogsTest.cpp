@@ -6,6 +6,7 @@
 #include "interchange/InterchangeTest.h"
 #include "interchange/PoFormat.h"
 #include "interchange/PoReader.h"
+#include "interchange/XliffFormat.h"
 #include "platform/FileUtil.h"
 
 #include <algorithm>
@@ -144,6 +145,36 @@ TEST_F(RealCatalogsTest, WrittenBackTheyAreTheSameForMsgcatAndPassMsgfmt) {
         const std::string check =
             RunTool("msgfmt --check --check-format -o /dev/null '" + again + "'", status);
         EXPECT_EQ(status, originalStatus) << check;
+    }
+}
+
+// translate-toolkit's XLIFF of the same files reads as the same entries:
+// sources, translations, plural forms and which are unfinished (po2xliff
+// keeps neither msgctxt nor obsolete entries as such).
+TEST_F(RealCatalogsTest, TheirXliffFromPo2xliffReadsAsThePo) {
+    int status = 0;
+    const std::string tool = RunTool("command -v po2xliff", status);
+    ASSERT_EQ(status, 0) << "po2xliff not found: install the Debian package translate-toolkit";
+    for (size_t i = 0; i < files_.size(); i += 10) { // every tenth file keeps the run short
+        const std::string& file = files_[i];
+        SCOPED_TRACE(file);
+        const std::string xliff = dir_ / "their.xlf";
+        const std::string output = RunTool("po2xliff '" + file + "' '" + xliff + "'", status);
+        ASSERT_EQ(status, 0) << output;
+        std::vector<const TTranslationUnit*> expected;
+        const TTranslationCatalog po = ReadPo(ReadFileBytes(file));
+        for (const TTranslationUnit& unit : po.Units)
+            if (unit.State != TReviewState::Obsolete) expected.push_back(&unit);
+        const TTranslationCatalog read = ReadXliff(ReadFileBytes(xliff));
+        ASSERT_GE(read.Units.size(), expected.size());
+        for (size_t k = 0; k < expected.size(); ++k) {
+            const TTranslationUnit& a = *expected[k];
+            const TTranslationUnit& b = read.Units[k];
+            EXPECT_TRUE(a.Key == b.Key && a.Values == b.Values && a.Plural == b.Plural)
+                << "entry at line " << a.Line;
+            EXPECT_EQ(a.State == TReviewState::Unfinished, b.State == TReviewState::Unfinished)
+                << "entry at line " << a.Line;
+        }
     }
 }
 

@@ -285,5 +285,36 @@ TEST_F(RealToolsTest, QtCatalogsImportWithoutLoss) {
     }
 }
 
+// Qt's own catalogue as lconvert writes it in TS and XLIFF, read and written
+// again by us: lconvert makes the same TS of it as of the original.
+TEST_F(RealToolsTest, QtFilesComeBackTheSameForLconvert) {
+    REQUIRE_TOOL(lconvert, QtTool, "lconvert", "qt6-l10n-tools");
+    const RunResult folder = RunTool("qtpaths6 --query QT_INSTALL_TRANSLATIONS");
+    const fs::path translations = folder.Status == 0
+                                      ? fs::path(folder.Output.substr(0, folder.Output.find('\n')))
+                                      : fs::path("/usr/share/qt6/translations");
+    const fs::path qm = translations / "qtbase_de.qm";
+    ASSERT_TRUE(fs::exists(qm)) << "install the Debian package qt6-translations-l10n";
+    const auto convert = [&](const std::string& From, const std::string& To) {
+        const RunResult result = RunTool(lconvert + " -i " + Quote(From) + " -o " + Quote(To));
+        EXPECT_EQ(result.Status, 0) << result.Output;
+        return ReadFileBytes(To);
+    };
+    const std::string ts = dir_ / "qt.ts";
+    convert(qm.string(), ts);
+    const std::string xliff = dir_ / "qt.xlf";
+    convert(ts, xliff);
+    for (const auto& [file, extension] : {std::pair{ts, ".ts"}, std::pair{xliff, ".xlf"}}) {
+        SCOPED_TRACE(file);
+        const TInterchangeFormat* format = InterchangeFormatOf(file);
+        const std::string ours = dir_ / (std::string("ours") + extension);
+        const std::string written = format->Write(format->Read(ReadFileBytes(file)));
+        WriteFileAtomically(ours, [&](OutputStream& S) { S.Write(written); });
+        const std::string expected = convert(file, dir_ / "expected.ts");
+        const std::string got = convert(ours, dir_ / "got.ts");
+        EXPECT_TRUE(got == expected) << "lconvert reads another catalogue from our file";
+    }
+}
+
 } // namespace
 } // namespace lex
