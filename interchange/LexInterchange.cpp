@@ -376,7 +376,8 @@ TImportReport ImportCatalog(TLexDocument& Document, const TTranslationCatalog& C
     TImportReport report;
     std::vector<TPendingEntry> entries;
     entries.reserve(Catalog.Units.size());
-    std::unordered_map<std::string, size_t> byKey; // collation key, entry
+    std::unordered_map<std::string, size_t> byKey; // equality key, entry
+    byKey.reserve(Catalog.Units.size());
     for (const TTranslationUnit& unit : Catalog.Units) {
         if (LeftOutForState(unit, Options, report)) continue;
         TPendingEntry entry;
@@ -396,7 +397,7 @@ TImportReport ImportCatalog(TLexDocument& Document, const TTranslationCatalog& C
             entry.Values.resize(1);
         }
         const auto [at, added] =
-            byKey.try_emplace(AnsiSortKey(entry.Key, caseSensitive), entries.size());
+            byKey.try_emplace(AnsiEqualityKey(entry.Key, caseSensitive), entries.size());
         if (added) {
             entries.push_back(std::move(entry));
             continue;

@@ -101,6 +101,9 @@ public:
     }
 
     TPoFile Parse() {
+        // About one message in 60 bytes: no copying of messages as they come.
+        file_.Messages.reserve(bytes_.size() / 60);
+        identities_.reserve(bytes_.size() / 60);
         int lineNumber = 0;
         for (size_t start = 0; start < bytes_.size();) {
             const size_t end = std::min(bytes_.find('\n', start), bytes_.size());
@@ -298,11 +301,13 @@ private:
             file_.HeaderComments = message_.Comments;
             CheckCharset(file_.Header);
         } else {
-            std::string identity =
-                message_.Context ? *message_.Context + '\x04' : std::string("\x05");
-            identity += message_.Id;
-            if (!message_.Obsolete && !identities_.insert(std::move(identity)).second)
-                throw NotMine(); // a duplicate: the library names it
+            // A repeated hash is a duplicate (or, once in ages, two texts
+            // of one hash): the library decides, and names a duplicate.
+            const std::hash<std::string> hash;
+            const size_t context = message_.Context ? hash(*message_.Context) * 31 + 1 : 0;
+            if (!message_.Obsolete &&
+                !identities_.insert(hash(message_.Id) ^ (context * 0x9E3779B97F4A7C15ull)).second)
+                throw NotMine();
             file_.Messages.push_back(std::move(message_));
         }
         message_ = TPoMessage();
@@ -325,7 +330,7 @@ private:
 
     std::string_view bytes_;
     std::unordered_set<std::string> formats_;
-    std::unordered_set<std::string> identities_;
+    std::unordered_set<size_t> identities_;
     TPoFile file_;
     TPoMessage message_;
     std::string* current_ = nullptr;
