@@ -365,17 +365,23 @@ std::string HeaderText(const TTranslationCatalog& Catalog, bool Plural) {
     return text;
 }
 
+// The context an entry is written with: its own, or a number where gettext
+// would otherwise take two entries for one (or an entry for the header).
+std::optional<std::string> WrittenContext(const std::string& Key, const std::string& Context,
+                                          std::unordered_map<std::string, int>& Seen) {
+    const int occurrence = ++Seen[Context + '\x04' + Key];
+    if (!Context.empty() && occurrence == 1) return Context;
+    if ((Key.empty() && Context.empty()) || occurrence > 1)
+        return Context + std::to_string(occurrence);
+    return std::nullopt;
+}
+
 po_message_t WriteMessage(const TTranslationUnit& Unit, std::unordered_map<std::string, int>& Seen,
                           int PluralCount) {
     const std::string key = Utf8(Unit.Key, Unit.Key);
     const std::string context = Utf8(Unit.Context, Unit.Key);
     const po_message_t message = po_message_create();
-    const int occurrence = ++Seen[context + '\x04' + key];
-    std::optional<std::string> written;
-    if (!context.empty() && occurrence == 1)
-        written = context;
-    else if ((key.empty() && context.empty()) || occurrence > 1)
-        written = context + std::to_string(occurrence);
+    const std::optional<std::string> written = WrittenContext(key, context, Seen);
     if (written) po_message_set_msgctxt(message, written->c_str());
     po_message_set_msgid(message, key.c_str());
     if (Unit.Plural) {
@@ -417,6 +423,114 @@ po_message_t WriteMessage(const TTranslationUnit& Unit, std::unordered_map<std::
     po_message_set_fuzzy(message, Unit.State == TReviewState::Unfinished);
     po_message_set_obsolete(message, Unit.State == TReviewState::Obsolete);
     return message;
+}
+
+// A PO string: escaped, and split after each line break inside it as
+// msgcat writes such texts.
+void AppendPoString(std::string& Out, std::string_view Prefix, std::string_view Keyword,
+                    std::string_view Text) {
+    Out.append(Prefix).append(Keyword).append(" ");
+    const size_t inner = Text.find('\n');
+    const bool split = inner != std::string_view::npos && inner + 1 < Text.size();
+    if (split) Out.append("\"\"\n").append(Prefix);
+    Out += '"';
+    for (size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        switch (c) {
+        case '\\':
+            Out += "\\\\";
+            break;
+        case '"':
+            Out += "\\\"";
+            break;
+        case '\t':
+            Out += "\\t";
+            break;
+        case '\r':
+            Out += "\\r";
+            break;
+        case '\a':
+            Out += "\\a";
+            break;
+        case '\b':
+            Out += "\\b";
+            break;
+        case '\f':
+            Out += "\\f";
+            break;
+        case '\v':
+            Out += "\\v";
+            break;
+        case '\n':
+            Out += "\\n";
+            if (split && i + 1 < Text.size()) Out.append("\"\n").append(Prefix).append("\"");
+            break;
+        default:
+            Out += c;
+        }
+    }
+    Out += "\"\n";
+}
+
+void AppendCommentLines(std::string& Out, std::string_view Mark, const std::string& Text) {
+    if (Text.empty()) return;
+    for (size_t start = 0; start <= Text.size();) {
+        const size_t end = std::min(Text.find('\n', start), Text.size());
+        const std::string_view line = std::string_view(Text).substr(start, end - start);
+        Out.append(Mark);
+        if (!line.empty()) Out.append(" ").append(line);
+        Out += '\n';
+        start = end + 1;
+    }
+}
+
+void AppendComments(std::string& Out, const TTranslationUnit& Unit,
+                    const std::optional<std::string>& Context) {
+    std::string extracted = Utf8(Unit.ExtractedComments, Unit.Key);
+    if (Utf8(Unit.ParentKey, Unit.Key) != Context.value_or(""))
+        extracted += (extracted.empty() ? "" : "\n") + EscapeParentKey(Unit.ParentKey);
+    AppendCommentLines(Out, "#", Utf8(Unit.Comments, Unit.Key));
+    AppendCommentLines(Out, "#.", extracted);
+    if (!Unit.References.empty()) {
+        Out += "#:";
+        for (const std::u16string& reference : Unit.References)
+            Out.append(" ").append(Utf8(reference, Unit.Key));
+        Out += '\n';
+    }
+    std::string flags = Unit.State == TReviewState::Unfinished ? "fuzzy" : "";
+    for (const std::string& flag : Unit.Flags)
+        flags.append(flags.empty() ? "" : ", ").append(flag);
+    if (!flags.empty()) Out.append("#, ").append(flags).append("\n");
+    const std::string_view previous = Unit.State == TReviewState::Obsolete ? "#~| " : "#| ";
+    if (!Unit.PreviousContext.empty())
+        AppendPoString(Out, previous, "msgctxt", Utf8(Unit.PreviousContext, Unit.Key));
+    if (!Unit.PreviousKey.empty())
+        AppendPoString(Out, previous, "msgid", Utf8(Unit.PreviousKey, Unit.Key));
+    if (!Unit.PreviousPluralKey.empty())
+        AppendPoString(Out, previous, "msgid_plural", Utf8(Unit.PreviousPluralKey, Unit.Key));
+}
+
+// One entry, in the order gettext writes its parts.
+void AppendMessage(std::string& Out, const TTranslationUnit& Unit,
+                   std::unordered_map<std::string, int>& Seen, int PluralCount) {
+    const std::string key = Utf8(Unit.Key, Unit.Key);
+    const std::optional<std::string> context =
+        WrittenContext(key, Utf8(Unit.Context, Unit.Key), Seen);
+    AppendComments(Out, Unit, context);
+    const std::string_view prefix = Unit.State == TReviewState::Obsolete ? "#~ " : "";
+    if (context) AppendPoString(Out, prefix, "msgctxt", *context);
+    AppendPoString(Out, prefix, "msgid", key);
+    if (!Unit.Plural) {
+        AppendPoString(Out, prefix, "msgstr",
+                       Unit.Values.empty() ? "" : Utf8(Unit.Values[0], Unit.Key));
+        return;
+    }
+    const std::u16string& pluralKey = Unit.PluralKey.empty() ? Unit.Key : Unit.PluralKey;
+    AppendPoString(Out, prefix, "msgid_plural", Utf8(pluralKey, Unit.Key));
+    const size_t forms = std::max(static_cast<size_t>(PluralCount), Unit.Values.size());
+    for (size_t form = 0; form < forms; ++form)
+        AppendPoString(Out, prefix, "msgstr[" + std::to_string(form) + "]",
+                       form < Unit.Values.size() ? Utf8(Unit.Values[form], Unit.Key) : "");
 }
 
 } // namespace
@@ -478,7 +592,7 @@ TTranslationCatalog ReadPo(std::string_view Bytes) {
     return catalog;
 }
 
-std::string WritePo(const TTranslationCatalog& Catalog) {
+std::string WritePoWithLibrary(const TTranslationCatalog& Catalog) {
     const PoFile po(po_file_create());
     {
         const PoIterator messages(po_message_iterator(po.get(), nullptr));
@@ -513,6 +627,25 @@ std::string WritePo(const TTranslationCatalog& Catalog) {
     currentErrors = nullptr;
     if (!errors.Message.empty()) throw EWriteError("Cannot write the PO file: " + errors.Message);
     return file.Contents();
+}
+
+std::string WritePo(const TTranslationCatalog& Catalog) {
+    const bool plural = std::any_of(Catalog.Units.begin(), Catalog.Units.end(),
+                                    [](const TTranslationUnit& U) { return U.Plural; });
+    const std::string header = HeaderText(Catalog, plural);
+    const int pluralCount = plural ? PluralCount(HeaderField(header.c_str(), "Plural-Forms")) : 1;
+    std::string out;
+    out.reserve(Catalog.Units.size() * 64);
+    AppendCommentLines(out, "#", Utf8(Catalog.HeaderComments, {}));
+    out += "msgid \"\"\n";
+    AppendPoString(out, "", "msgstr", header);
+    std::unordered_map<std::string, int> seen;
+    seen.reserve(Catalog.Units.size());
+    for (const TTranslationUnit& unit : Catalog.Units) {
+        out += '\n';
+        AppendMessage(out, unit, seen, pluralCount);
+    }
+    return out;
 }
 
 } // namespace lex

@@ -20,5 +20,8 @@ TTranslationCatalog ReadPoWithLibrary(std::string_view Bytes);
 // UTF-8 with a header entry naming Language, Content-Type and X-Generator.
 // A key or value holding NUL cannot be written: EConvertError names the key.
 std::string WritePo(const TTranslationCatalog& Catalog);
+// The same through the library, which writes a million messages several
+// times slower: the reference our writer must agree with.
+std::string WritePoWithLibrary(const TTranslationCatalog& Catalog);
 
 } // namespace lex

@@ -1,6 +1,7 @@
 #include "interchange/PoReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <gettext-po.h>
 #include <unordered_set>
 
@@ -324,7 +325,8 @@ private:
                Header[end] != '\n')
             ++end;
         std::string charset(Header.substr(at + 8, end - at - 8));
-        std::transform(charset.begin(), charset.end(), charset.begin(), ::toupper);
+        std::transform(charset.begin(), charset.end(), charset.begin(),
+                       [](unsigned char C) { return static_cast<char>(std::toupper(C)); });
         if (charset != "UTF-8" && charset != "CHARSET") throw NotMine();
     }
 

@@ -349,6 +349,11 @@ TEST_F(InterchangeWriters, KeepWhatTranslatorsWrote) {
         EXPECT_TRUE(po == "ts" || b.PluralKey == u"%d files");
     }
     EXPECT_THAT(WritePo(catalog), HasSubstr("\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\""));
+    // Our PO writer and gettext's library write the same catalogue, as the
+    // library reads them.
+    for (const TTranslationCatalog& written : {catalog, AwkwardCatalog(false)})
+        test::ExpectSameCatalog(ReadPoWithLibrary(WritePo(written)),
+                                ReadPoWithLibrary(WritePoWithLibrary(written)));
 }
 
 TEST(XliffFormat, WritesStatesAndResnames) {
