@@ -163,5 +163,44 @@ TEST_F(InterchangeCommandsTest, PluralFormsGoOutAndComeBackWithoutOverwritingUna
     EXPECT_THAT(ReadFileBytes(out), HasSubstr("%d Akten"));
 }
 
+// The translator's TS and XLIFF files updated from the lexicon keep their
+// contexts, comments and codes; a key gone from the lexicon is obsolete.
+TEST_F(InterchangeCommandsTest, TsAndXliffFilesAreUpdatedInPlace) {
+    TRecordListLexReader source(test::StandardFields, {{"Open %s", "1252", "0", "Auf %s", "menu"},
+                                                       {"Save", "1252", "0", "Sichern", ""}});
+    WriteLexFile(source, dir_ / "lex.lxc");
+    const std::string ts = dir_ / "de.ts";
+    WriteFileAtomically(ts, [](OutputStream& S) {
+        S.Write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
+                "<TS version=\"2.1\" language=\"de_DE\">\n<context>\n<name>menu</name>\n"
+                "<message><location filename=\"main.cpp\" line=\"7\"/><source>Open %s</source>"
+                "<translatorcomment>mine</translatorcomment>"
+                "<translation type=\"unfinished\">Offen %s</translation></message>\n"
+                "<message><source>Removed</source><translation>Weg</translation></message>\n"
+                "</context>\n</TS>\n");
+    });
+    ASSERT_EQ(Run({"ts-export", dir_ / "lex.lxc", "1252", "0", ts, "--update", ts}), 0) << errors_;
+    const std::string updated = ReadFileBytes(ts);
+    EXPECT_THAT(updated, HasSubstr("<name>menu</name>"));
+    EXPECT_THAT(updated, HasSubstr("<location filename=\"main.cpp\" line=\"7\"/>"));
+    EXPECT_THAT(updated, HasSubstr("<translatorcomment>mine</translatorcomment>"));
+    EXPECT_THAT(updated, HasSubstr("<translation>Auf %s</translation>"));
+    EXPECT_THAT(updated, HasSubstr("<translation type=\"vanished\">Weg</translation>"));
+    EXPECT_THAT(updated, HasSubstr("<source>Save</source>"));
+
+    const std::string xliff = dir_ / "de.xlf";
+    WriteFileAtomically(xliff, [](OutputStream& S) {
+        S.Write("<?xml version=\"1.0\"?>\n<xliff version=\"1.2\" "
+                "xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n<file original=\"x\" "
+                "source-language=\"en\" target-language=\"de\" datatype=\"plaintext\"><body>\n"
+                "<group resname=\"menu\"><trans-unit id=\"1\"><source>Open <ph id=\"1\">%s</ph>"
+                "</source><target state=\"new\">Offen <ph id=\"1\">%s</ph></target>"
+                "</trans-unit></group>\n</body></file></xliff>\n");
+    });
+    ASSERT_EQ(Run({"xliff-export", dir_ / "lex.lxc", "1252", "0", xliff, "--update", xliff}), 0)
+        << errors_;
+    EXPECT_THAT(ReadFileBytes(xliff), HasSubstr(">Auf <ph id=\"1\">%s</ph></target>"));
+}
+
 } // namespace
 } // namespace lex
