@@ -75,7 +75,8 @@ TLexColumn& LanguageColumn(const TLexDocument& Document, std::string_view CodePa
 
 namespace {
 
-// A node that only groups others: no value in any language.
+// A node that only groups others: no value in any language; translators'
+// files call it a context.
 bool IsContext(const TLexTree& Tree, TTreeNode* Node) {
     if (!Node->FirstChild()) return false;
     for (int band = 1; band < Tree.BandCount(); ++band)
@@ -133,6 +134,9 @@ TTranslationCatalog ExportLanguage(TLexDocument& Document, const TLexColumn& Col
         TTranslationUnit& unit = catalog.Units.emplace_back();
         unit.Key = DecodeText(Document.Key(node), keyCodePage);
         unit.ParentKey = DecodeText(node->Data->ParentKey, keyCodePage);
+        // Under a context the key goes out in that context (PO msgctxt).
+        if (TTreeNode* parent = node->Parent(); parent && IsContext(tree, parent))
+            unit.Context = unit.ParentKey;
         // The forms up to the last one with a value.
         size_t count = 0;
         for (size_t form = 0; form < forms.size() && form < std::max<size_t>(pluralCount, 1);

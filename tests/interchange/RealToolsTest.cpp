@@ -155,6 +155,7 @@ TEST_F(RealToolsTest, PluralFormsAndLineBreaksPassTheToolsChecks) {
     EXPECT_EQ(check.Status, 0) << check.Output;
     const std::string text = ReadFileBytes(po);
     EXPECT_EQ(text.find("msgid \"Files\""), std::string::npos) << "a context went out as a message";
+    EXPECT_NE(text.find("msgctxt \"Files\"\nmsgid \"%d file\""), std::string::npos);
 
     const std::string ts = dir_ / "de.ts";
     ExportLanguageToFile(doc, column, ts, nullptr, options);
