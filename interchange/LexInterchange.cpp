@@ -329,17 +329,17 @@ bool LeftOutForState(const TTranslationUnit& Unit, const TImportOptions& Options
     return true;
 }
 
-// The text of a cell, empty where the document lacks its key, language or
-// sequence.
+// The node and column of a cell, each null where the document lacks the
+// key, the language or the sequence.
 class TCellFinder {
 public:
     TCellFinder(const TLexDocument& Document, std::string_view CodePage)
         : document_(Document), codePage_(CodePage) {}
-    std::string_view operator()(std::string_view Key, const std::string& SeqNo) {
+    std::pair<TTreeNode*, const TLexColumn*> operator()(std::string_view Key,
+                                                        const std::string& SeqNo) {
         auto [at, added] = columns_.try_emplace(SeqNo, nullptr);
         if (added) at->second = FindColumn(SeqNo);
-        TTreeNode* node = at->second ? document_.FindNodeByKey(Key) : nullptr;
-        return node ? document_.Tree().Value(node, at->second->Index()) : std::string_view();
+        return {at->second ? document_.FindNodeByKey(Key) : nullptr, at->second};
     }
 
 private:
@@ -360,91 +360,154 @@ private:
     std::map<std::string, const TLexColumn*> columns_;
 };
 
+// Counts the cells a merge of Records changes: those empty before that get
+// a value, and those whose value differs after.
+class TChangeCounter {
+public:
+    TChangeCounter(const TLexDocument& Document, std::string_view CodePage,
+                   const std::vector<TLexRecord>& Records)
+        : tree_(Document.Tree()) {
+        TCellFinder find(Document, CodePage);
+        for (const TLexRecord& record : Records) {
+            const auto [node, column] = find(*record[0], *record[2]);
+            const std::string_view before =
+                node ? tree_.Value(node, column->Index()) : std::string_view();
+            if (!before.empty())
+                cells_.push_back({node, column, std::string(before)});
+            else if (!record[3]->empty())
+                ++filled_;
+        }
+    }
+    // After the merge.
+    int Changed() const {
+        int changed = filled_;
+        for (const TCell& cell : cells_)
+            changed += tree_.Value(cell.Node, cell.Column->Index()) != cell.Before;
+        return changed;
+    }
+
+private:
+    struct TCell {
+        TTreeNode* Node;
+        const TLexColumn* Column;
+        std::string Before;
+    };
+    const TLexTree& tree_;
+    std::vector<TCell> cells_;
+    int filled_ = 0;
+};
+
+} // namespace
+
+namespace {
+
+// Where an import goes, worked out once.
+struct TImportTarget {
+    std::string CodePage;
+    std::string SeqNo;
+    int ValueCodePage = 0;
+    int KeyCodePage = 0;
+    int FirstSeqNo = 0;
+    bool Numbered = false;
+    bool CaseSensitive = false;
+    bool Fresh = false; // into an empty document the file is the lexicon: every entry comes
+};
+
+TImportTarget ImportTargetOf(TLexDocument& Document, std::string_view CodePage,
+                             std::string_view SeqNo) {
+    TImportTarget target;
+    target.CodePage = CodePage;
+    target.SeqNo = SeqNo;
+    target.ValueCodePage = RequireCodePage(CodePage);
+    target.KeyCodePage = ProcessCodePage();
+    target.Numbered =
+        IsDigits(SeqNo) &&
+        std::from_chars(SeqNo.data(), SeqNo.data() + SeqNo.size(), target.FirstSeqNo).ec ==
+            std::errc();
+    Document.PostEdit();
+    target.CaseSensitive = Document.Options().CaseSensitive;
+    target.Fresh = Document.Tree().FirstNode() == nullptr;
+    return target;
+}
+
+// The catalogue's entries that are imported, encoded, one per key.
+std::vector<TPendingEntry> PendingEntries(const TTranslationCatalog& Catalog,
+                                          const TImportTarget& Target,
+                                          const TImportOptions& Options, TImportReport& Report) {
+    std::vector<TPendingEntry> entries;
+    entries.reserve(Catalog.Units.size());
+    std::unordered_map<std::string, size_t> byKey; // equality key, entry
+    byKey.reserve(Catalog.Units.size());
+    for (const TTranslationUnit& unit : Catalog.Units) {
+        if (LeftOutForState(unit, Options, Report)) continue;
+        TPendingEntry entry;
+        entry.Line = unit.Line;
+        entry.Context = ContextOf(unit);
+        try {
+            entry.Key = EncodeText(unit.Key, Target.KeyCodePage);
+            entry.ParentKey = EncodeText(unit.ParentKey, Target.KeyCodePage);
+            for (const std::u16string& value : unit.Values)
+                entry.Values.push_back(EncodeText(value, Target.ValueCodePage));
+        } catch (const EConvertError& e) {
+            Report.Problems.push_back({Utf8(unit.Key), unit.Line, e.what()});
+            continue;
+        }
+        if (entry.Values.size() > 1 && !(Options.Plurals && Target.Numbered)) {
+            ++Report.PluralsCut;
+            entry.Values.resize(1);
+        }
+        const auto [at, added] =
+            byKey.try_emplace(AnsiEqualityKey(entry.Key, Target.CaseSensitive), entries.size());
+        if (added) {
+            entries.push_back(std::move(entry));
+            continue;
+        }
+        Report.Collisions.push_back(Collision(entries[at->second], entry));
+        entries[at->second] = std::move(entry);
+    }
+    return entries;
+}
+
+// The records of the entries, merged into the document as one step.
+void MergeEntries(TLexDocument& Document, std::vector<TPendingEntry> Entries,
+                  const TImportTarget& Target, const TOverwriteAnswerer& Answer,
+                  const TLexProgressEvent& OnProgress, TImportReport& Report) {
+    std::vector<TLexRecord> records;
+    records.reserve(Entries.size());
+    for (TPendingEntry& entry : Entries) {
+        bool anyValue = false;
+        for (size_t form = 0; form < entry.Values.size(); ++form) {
+            if (entry.Values[form].empty()) continue;
+            anyValue = true;
+            records.push_back({entry.Key, Target.CodePage,
+                               form == 0 ? Target.SeqNo : std::to_string(Target.FirstSeqNo + form),
+                               std::move(entry.Values[form]), entry.ParentKey});
+        }
+        // An empty translation would ask to clear a value; it only names a
+        // key, and only a new lexicon takes keys without values.
+        if (!anyValue && Target.Fresh)
+            records.push_back({std::move(entry.Key), Target.CodePage, Target.SeqNo, std::string(),
+                               std::move(entry.ParentKey)});
+    }
+    Entries = {};
+    const TChangeCounter changes(Document, Target.CodePage, records);
+    const int nodesBefore = Document.NodeCount();
+    TRecordListLexReader reader(RecordFields, std::move(records));
+    MergeFromReader(Document, reader, Answer, OnProgress);
+    Report.KeysAdded = Document.NodeCount() - nodesBefore;
+    Report.ValuesChanged = changes.Changed();
+}
+
 } // namespace
 
 TImportReport ImportCatalog(TLexDocument& Document, const TTranslationCatalog& Catalog,
                             std::string_view CodePage, std::string_view SeqNo,
                             const TImportOptions& Options, const TOverwriteAnswerer& Answer,
                             const TLexProgressEvent& OnProgress) {
-    const int valueCodePage = RequireCodePage(CodePage);
-    const int keyCodePage = ProcessCodePage();
-    int firstSeqNo = 0;
-    const bool numbered =
-        IsDigits(SeqNo) &&
-        std::from_chars(SeqNo.data(), SeqNo.data() + SeqNo.size(), firstSeqNo).ec == std::errc();
-
-    Document.PostEdit();
-    const bool caseSensitive = Document.Options().CaseSensitive;
-    // Into an empty document the file is the lexicon: every entry comes.
-    const bool fresh = Document.Tree().FirstNode() == nullptr;
+    const TImportTarget target = ImportTargetOf(Document, CodePage, SeqNo);
     TImportReport report;
-    std::vector<TPendingEntry> entries;
-    entries.reserve(Catalog.Units.size());
-    std::unordered_map<std::string, size_t> byKey; // equality key, entry
-    byKey.reserve(Catalog.Units.size());
-    for (const TTranslationUnit& unit : Catalog.Units) {
-        if (LeftOutForState(unit, Options, report)) continue;
-        TPendingEntry entry;
-        entry.Line = unit.Line;
-        entry.Context = ContextOf(unit);
-        try {
-            entry.Key = EncodeText(unit.Key, keyCodePage);
-            entry.ParentKey = EncodeText(unit.ParentKey, keyCodePage);
-            for (const std::u16string& value : unit.Values)
-                entry.Values.push_back(EncodeText(value, valueCodePage));
-        } catch (const EConvertError& e) {
-            report.Problems.push_back({Utf8(unit.Key), unit.Line, e.what()});
-            continue;
-        }
-        if (entry.Values.size() > 1 && !(Options.Plurals && numbered)) {
-            ++report.PluralsCut;
-            entry.Values.resize(1);
-        }
-        const auto [at, added] =
-            byKey.try_emplace(AnsiEqualityKey(entry.Key, caseSensitive), entries.size());
-        if (added) {
-            entries.push_back(std::move(entry));
-            continue;
-        }
-        report.Collisions.push_back(Collision(entries[at->second], entry));
-        entries[at->second] = std::move(entry);
-    }
-
-    std::vector<TLexRecord> records;
-    records.reserve(entries.size());
-    const std::string codePage(CodePage);
-    for (TPendingEntry& entry : entries) {
-        bool anyValue = false;
-        for (size_t form = 0; form < entry.Values.size(); ++form) {
-            if (entry.Values[form].empty()) continue;
-            anyValue = true;
-            records.push_back({entry.Key, codePage,
-                               form == 0 ? std::string(SeqNo) : std::to_string(firstSeqNo + form),
-                               std::move(entry.Values[form]), entry.ParentKey});
-        }
-        // An empty translation would ask to clear a value; it only names a
-        // key, and only a new lexicon takes keys without values.
-        if (!anyValue && fresh)
-            records.push_back(
-                {entry.Key, codePage, std::string(SeqNo), std::string(), entry.ParentKey});
-    }
-
-    // The cells as they were, to count afterwards the ones that changed.
-    struct TCell {
-        std::string Key, SeqNo, Before;
-    };
-    std::vector<TCell> cells;
-    cells.reserve(records.size());
-    TCellFinder before(Document, CodePage);
-    for (const TLexRecord& record : records)
-        cells.push_back({*record[0], *record[2], std::string(before(*record[0], *record[2]))});
-    const int nodesBefore = Document.NodeCount();
-    TRecordListLexReader reader(RecordFields, std::move(records));
-    MergeFromReader(Document, reader, Answer, OnProgress);
-    report.KeysAdded = Document.NodeCount() - nodesBefore;
-    TCellFinder after(Document, CodePage);
-    for (const TCell& cell : cells)
-        if (after(cell.Key, cell.SeqNo) != cell.Before) ++report.ValuesChanged;
+    MergeEntries(Document, PendingEntries(Catalog, target, Options, report), target, Answer,
+                 OnProgress, report);
     return report;
 }
 
@@ -480,8 +543,15 @@ TImportReport ImportLanguageFromFile(TLexDocument& Document, const std::string& 
                                      const TOverwriteAnswerer& Answer,
                                      const TInterchangeFormat* Format,
                                      const TLexProgressEvent& OnProgress) {
-    return ImportCatalog(Document, ReadCatalogFile(FileName, Format), CodePage, SeqNo, Options,
-                         Answer, OnProgress);
+    // The file's catalogue goes as soon as its entries are encoded: a large
+    // file is not held twice.
+    TTranslationCatalog catalog = ReadCatalogFile(FileName, Format);
+    const TImportTarget target = ImportTargetOf(Document, CodePage, SeqNo);
+    TImportReport report;
+    std::vector<TPendingEntry> entries = PendingEntries(catalog, target, Options, report);
+    catalog = {};
+    MergeEntries(Document, std::move(entries), target, Answer, OnProgress, report);
+    return report;
 }
 
 std::string DescribeProblem(const std::string& FileName, const TImportProblem& Problem) {

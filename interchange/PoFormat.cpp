@@ -577,18 +577,17 @@ TTranslationCatalog ReadPoWithLibrary(std::string_view Bytes) {
 }
 
 TTranslationCatalog ReadPo(std::string_view Bytes) {
-    std::optional<TPoFile> file = ParsePoFast(Bytes);
-    if (!file) return ReadPoWithLibrary(Bytes);
+    // Each message becomes an entry as it is read, and is gone after.
     TTranslationCatalog catalog;
     Utf8Decoder decode;
+    const std::optional<TPoFile> file = ParsePoFast(
+        Bytes, [&](TPoMessage&& Message) { catalog.Units.push_back(UnitOf(Message, decode)); });
+    if (!file) return ReadPoWithLibrary(Bytes);
     if (file->HasHeader) {
         catalog.Language = LocaleText(HeaderField(file->Header.c_str(), "Language"));
         catalog.Header = decode(file->Header.c_str(), 0);
         catalog.HeaderComments = TrimEnd(decode(file->HeaderComments.c_str(), 0));
     }
-    catalog.Units.reserve(file->Messages.size());
-    for (const TPoMessage& message : file->Messages)
-        catalog.Units.push_back(UnitOf(message, decode));
     return catalog;
 }
 

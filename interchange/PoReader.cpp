@@ -96,15 +96,14 @@ void AppendString(std::string_view Text, std::string& Out) {
 
 class PoParser {
 public:
-    explicit PoParser(std::string_view Bytes) : bytes_(Bytes) {
+    PoParser(std::string_view Bytes, const std::function<void(TPoMessage&&)>& Take)
+        : bytes_(Bytes), take_(Take) {
         for (const char* const* format = po_format_list(); *format; ++format)
             formats_.insert(*format);
     }
 
     TPoFile Parse() {
-        // About one message in 60 bytes: no copying of messages as they come.
-        file_.Messages.reserve(bytes_.size() / 60);
-        identities_.reserve(bytes_.size() / 60);
+        identities_.reserve(bytes_.size() / 60); // about one message in 60 bytes
         int lineNumber = 0;
         for (size_t start = 0; start < bytes_.size();) {
             const size_t end = std::min(bytes_.find('\n', start), bytes_.size());
@@ -295,7 +294,7 @@ private:
             throw NotMine();
         const bool header = message_.Id.empty() && !message_.Context && !message_.Obsolete;
         if (header) {
-            if (file_.HasHeader || !file_.Messages.empty()) throw NotMine();
+            if (file_.HasHeader || taken_ > 0) throw NotMine();
             if (message_.PluralId) throw NotMine();
             file_.HasHeader = true;
             file_.Header = message_.Strings.front();
@@ -309,7 +308,8 @@ private:
             if (!message_.Obsolete &&
                 !identities_.insert(hash(message_.Id) ^ (context * 0x9E3779B97F4A7C15ull)).second)
                 throw NotMine();
-            file_.Messages.push_back(std::move(message_));
+            take_(std::move(message_));
+            ++taken_;
         }
         message_ = TPoMessage();
         current_ = previous_ = nullptr;
@@ -331,6 +331,8 @@ private:
     }
 
     std::string_view bytes_;
+    const std::function<void(TPoMessage&&)>& take_;
+    size_t taken_ = 0;
     std::unordered_set<std::string> formats_;
     std::unordered_set<size_t> identities_;
     TPoFile file_;
@@ -342,14 +344,23 @@ private:
 
 } // namespace
 
-std::optional<TPoFile> ParsePoFast(std::string_view Bytes) {
+std::optional<TPoFile> ParsePoFast(std::string_view Bytes,
+                                   const std::function<void(TPoMessage&&)>& Take) {
     if (Bytes.find('\0') != std::string_view::npos || Bytes.starts_with("\xEF\xBB\xBF"))
         return std::nullopt;
     try {
-        return PoParser(Bytes).Parse();
+        return PoParser(Bytes, Take).Parse();
     } catch (const NotMine&) {
         return std::nullopt;
     }
+}
+
+std::optional<TPoFile> ParsePoFast(std::string_view Bytes) {
+    std::vector<TPoMessage> messages;
+    std::optional<TPoFile> file = ParsePoFast(
+        Bytes, [&messages](TPoMessage&& Message) { messages.push_back(std::move(Message)); });
+    if (file) file->Messages = std::move(messages);
+    return file;
 }
 
 } // namespace lex

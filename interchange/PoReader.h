@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,5 +40,11 @@ struct TPoFile {
 // any error, gives none: the caller reads with the library, which knows
 // every rule and says what is wrong.
 std::optional<TPoFile> ParsePoFast(std::string_view Bytes);
+// The same handing each message to Take as it is read, so that a large
+// file's messages are never all held at once; the file it gives holds only
+// the header. After none, Take has seen messages of a file the library must
+// read again.
+std::optional<TPoFile> ParsePoFast(std::string_view Bytes,
+                                   const std::function<void(TPoMessage&&)>& Take);
 
 } // namespace lex
