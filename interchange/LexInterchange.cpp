@@ -368,6 +368,7 @@ public:
                    const std::vector<TLexRecord>& Records)
         : tree_(Document.Tree()) {
         TCellFinder find(Document, CodePage);
+        cells_.reserve(Records.size());
         for (const TLexRecord& record : Records) {
             const auto [node, column] = find(*record[0], *record[2]);
             const std::string_view before =
