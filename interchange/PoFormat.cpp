@@ -579,7 +579,7 @@ TTranslationCatalog ReadPoWithLibrary(std::string_view Bytes) {
 TTranslationCatalog ReadPo(std::string_view Bytes) {
     // Each message becomes an entry as it is read, and is gone after.
     TTranslationCatalog catalog;
-    catalog.Units.reserve(Bytes.size() / 60); // about one message in 60 bytes
+    catalog.Units.reserve(Bytes.size() / 100); // most messages take more, so little moving
     Utf8Decoder decode;
     const std::optional<TPoFile> file = ParsePoFast(
         Bytes, [&](TPoMessage&& Message) { catalog.Units.push_back(UnitOf(Message, decode)); });

@@ -103,7 +103,7 @@ public:
     }
 
     TPoFile Parse() {
-        identities_.reserve(bytes_.size() / 60); // about one message in 60 bytes
+        identities_.reserve(bytes_.size() / 100);
         int lineNumber = 0;
         for (size_t start = 0; start < bytes_.size();) {
             const size_t end = std::min(bytes_.find('\n', start), bytes_.size());

@@ -172,6 +172,7 @@ void WriteMessage(QXmlStreamWriter& Writer, const TTranslationUnit& Unit) {
 TTranslationCatalog ReadTs(std::string_view Bytes) {
     QXmlStreamReader reader(QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
     TTranslationCatalog catalog;
+    catalog.Units.reserve(Bytes.size() / 150); // most entries take more, so little moving
     if (!ReadToRootElement(reader) || reader.name() != u"TS") {
         ThrowIfXmlError(reader);
         ThrowXmlError(reader, "not a TS file");

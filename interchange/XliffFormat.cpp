@@ -227,6 +227,7 @@ void CheckContextText(const TTranslationUnit& Unit) {
 TTranslationCatalog ReadXliff(std::string_view Bytes) {
     QXmlStreamReader reader(QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
     TTranslationCatalog catalog;
+    catalog.Units.reserve(Bytes.size() / 150); // most entries take more, so little moving
     if (!ReadToRootElement(reader) || reader.name() != u"xliff") {
         ThrowIfXmlError(reader);
         ThrowXmlError(reader, "not an XLIFF file");
