@@ -18,7 +18,9 @@ REAL_FORMS_DIR=$PWD/build/real-forms
 
 fetch_real_forms() {
     local stamp=$REAL_FORMS_DIR/.packages debs deb
-    [ "$(cat "$stamp" 2>/dev/null)" = "${REAL_FORMS_PACKAGES[*]}" ] && return 0
+    # The stamp names what is unpacked: a folder from before the PO files
+    # were taken is unpacked again.
+    [ "$(cat "$stamp" 2>/dev/null)" = "${REAL_FORMS_PACKAGES[*]} +po" ] && return 0
     echo "Fetching form files of ${REAL_FORMS_PACKAGES[*]}"
     rm -rf "$REAL_FORMS_DIR"
     mkdir -p "$REAL_FORMS_DIR"
@@ -31,9 +33,12 @@ fetch_real_forms() {
     for deb in "$debs"/*.deb; do
         dpkg-deb --fsys-tarfile "$deb" |
             tar -x -C "$REAL_FORMS_DIR" --wildcards '*.[lLdD][fF][mM]' '*.lrs' || return 1
+        # Translators' files, where a package has them.
+        dpkg-deb --fsys-tarfile "$deb" |
+            tar -x -C "$REAL_FORMS_DIR" --wildcards '*.po' 2>/dev/null || true
     done
     rm -rf "$debs"
-    echo "${REAL_FORMS_PACKAGES[*]}" >"$stamp"
+    echo "${REAL_FORMS_PACKAGES[*]} +po" >"$stamp"
 }
 
 # A file set that cannot be fetched (offline): its checks are skipped, saying

@@ -76,6 +76,13 @@ ScriptedAnswers::ScriptedAnswers(std::ostream& Err, TOverwriteAnswer Answer, boo
           return DefaultMessageBoxAnswer(Flags);
       })) {}
 
+TOverwriteAnswer ParseAnswer(const std::string& Text) {
+    if (Text.empty() || Text == "yes") return TOverwriteAnswer::Overwrite;
+    if (Text == "no") return TOverwriteAnswer::Keep;
+    if (Text == "cancel") return TOverwriteAnswer::OverwriteAll;
+    throw UsageError("--answer must be yes, no or cancel");
+}
+
 TLexEditorOptions EditorOptions(const Arguments& A) {
     TLexEditorOptions options;
     options.CaseSensitive = A.Has("case-sensitive");

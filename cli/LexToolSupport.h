@@ -65,6 +65,9 @@ std::vector<Command> InterchangeCommands();
 const std::vector<Command>& CheckCommands();
 const std::vector<Command>& DatabaseCommands();
 
+// --answer yes|no|cancel; yes when empty.
+TOverwriteAnswer ParseAnswer(const std::string& Text);
+
 // The editor options a command's --case-sensitive and --lenient ask for.
 TLexEditorOptions EditorOptions(const Arguments& A);
 

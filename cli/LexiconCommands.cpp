@@ -84,13 +84,6 @@ void Chinese(const Arguments& A, std::istream& In, std::ostream& Out, std::ostre
     Out << (toBig5 ? converter.GbToBig5(text) : converter.Big5ToGb(text));
 }
 
-TOverwriteAnswer ParseAnswer(const std::string& Text) {
-    if (Text.empty() || Text == "yes") return TOverwriteAnswer::Overwrite;
-    if (Text == "no") return TOverwriteAnswer::Keep;
-    if (Text == "cancel") return TOverwriteAnswer::OverwriteAll;
-    throw UsageError("--answer must be yes, no or cancel");
-}
-
 // The output is named by an option, as msgcat and lconvert do: the old
 // "merge OUT IN..." form silently replaced a file meant as an input.
 void Merge(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {

@@ -1,13 +1,17 @@
 #include "interchange/PoFormat.h"
 
 #include "interchange/MemoryFile.h"
+#include "interchange/PluralForms.h"
+#include "interchange/PoReader.h"
 #include "platform/Exceptions.h"
 
 #include <QString>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cctype>
 #include <gettext-po.h>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 // The library keeps the partial catalogue of a file with syntax errors when
@@ -164,12 +168,12 @@ int HexDigit(char16_t C) {
     return -1;
 }
 
-std::u16string ParentKeyOf(const std::u16string& Comments) {
+std::optional<std::u16string> ParentKeyOf(const std::u16string& Comments) {
     const std::u16string prefix(ParentPrefix.begin(), ParentPrefix.end());
     size_t at = 0;
     while (Comments.compare(at, prefix.size(), prefix) != 0) {
         at = Comments.find(u'\n', at);
-        if (at == std::u16string::npos) return {};
+        if (at == std::u16string::npos) return std::nullopt;
         ++at;
     }
     std::u16string key;
@@ -221,6 +225,105 @@ std::string EscapeParentKey(const std::u16string& Key) {
     return std::string(ParentPrefix) + QString::fromStdU16String(text).toStdString() + '"';
 }
 
+// The parent key line of our own extracted comments taken out of them.
+std::u16string WithoutParentKey(const std::u16string& Comments) {
+    const std::u16string prefix(ParentPrefix.begin(), ParentPrefix.end());
+    std::u16string rest;
+    for (size_t start = 0; start < Comments.size();) {
+        const size_t end = std::min(Comments.find(u'\n', start), Comments.size());
+        if (Comments.compare(start, prefix.size(), prefix) != 0)
+            rest.append(Comments, start, end + 1 - start);
+        start = end + 1;
+    }
+    while (!rest.empty() && rest.back() == u'\n')
+        rest.pop_back();
+    return rest;
+}
+
+std::u16string TrimEnd(std::u16string Text) {
+    while (!Text.empty() && Text.back() == u'\n')
+        Text.pop_back();
+    return Text;
+}
+
+// What the library holds of a message, as our own reader gives it.
+TPoMessage FromLibrary(po_message_t Message, int Line) {
+    const auto optional = [](const char* Text) {
+        return Text ? std::optional<std::string>(Text) : std::nullopt;
+    };
+    TPoMessage message;
+    message.Line = Line;
+    message.Id = po_message_msgid(Message);
+    message.Context = optional(po_message_msgctxt(Message));
+    message.PluralId = optional(po_message_msgid_plural(Message));
+    if (message.PluralId) {
+        for (int form = 0; const char* text = po_message_msgstr_plural(Message, form); ++form)
+            message.Strings.emplace_back(text);
+    } else {
+        message.Strings.emplace_back(po_message_msgstr(Message));
+    }
+    message.Obsolete = po_message_is_obsolete(Message);
+    message.Fuzzy = po_message_is_fuzzy(Message);
+    message.Comments = po_message_comments(Message);
+    message.ExtractedComments = po_message_extracted_comments(Message);
+    for (const char* const* format = po_format_list(); *format; ++format)
+        if (po_message_is_format(Message, *format)) message.Formats.emplace_back(*format);
+    for (int i = 0; const po_filepos_t position = po_message_filepos(Message, i); ++i)
+        message.References.emplace_back(po_filepos_file(position), po_filepos_start_line(position));
+    message.PreviousId = optional(po_message_prev_msgid(Message));
+    message.PreviousContext = optional(po_message_prev_msgctxt(Message));
+    message.PreviousPluralId = optional(po_message_prev_msgid_plural(Message));
+    return message;
+}
+
+template <typename Decoder>
+TTranslationUnit UnitOf(const TPoMessage& Message, Decoder& Decode) {
+    const int line = Message.Line;
+    const auto decode = [&](const std::optional<std::string>& Text) {
+        return Text ? Decode(Text->c_str(), line) : std::u16string();
+    };
+    TTranslationUnit unit;
+    unit.Line = line;
+    unit.Key = Decode(Message.Id.c_str(), line);
+    unit.Plural = Message.PluralId.has_value();
+    unit.PluralKey = decode(Message.PluralId);
+    for (const std::string& text : Message.Strings)
+        unit.Values.push_back(Decode(text.c_str(), line));
+    if (Message.Obsolete) {
+        unit.State = TReviewState::Obsolete;
+        unit.StateName = "obsolete";
+    } else if (Message.Fuzzy) {
+        unit.State = TReviewState::Unfinished;
+        unit.StateName = "fuzzy";
+    }
+    unit.Context = decode(Message.Context);
+    const std::u16string extracted = Decode(Message.ExtractedComments.c_str(), line);
+    // Our own files name the parent where it is not the context.
+    const std::optional<std::u16string> parentKey = ParentKeyOf(extracted);
+    unit.ParentKey = parentKey ? *parentKey : unit.Context;
+    if (parentKey) unit.Context.clear();
+    unit.ExtractedComments = WithoutParentKey(extracted);
+    unit.Comments = TrimEnd(Decode(Message.Comments.c_str(), line));
+    unit.Flags = Message.Formats;
+    for (const auto& [file, at] : Message.References) {
+        std::u16string reference = Decode(file.c_str(), line);
+        if (at != static_cast<size_t>(-1))
+            reference += u':' + QString::number(static_cast<qulonglong>(at)).toStdU16String();
+        unit.References.push_back(std::move(reference));
+    }
+    unit.PreviousKey = decode(Message.PreviousId);
+    unit.PreviousContext = decode(Message.PreviousContext);
+    unit.PreviousPluralKey = decode(Message.PreviousPluralId);
+    return unit;
+}
+
+// Text our reader has checked to be UTF-8.
+struct Utf8Decoder {
+    std::u16string operator()(const char* Text, int) const {
+        return QString::fromUtf8(Text).toStdU16String();
+    }
+};
+
 // UTF-8 for the library, which takes C strings: a NUL would cut the text.
 std::string Utf8(const std::u16string& Text, const std::u16string& Key) {
     if (Text.find(u'\0') != std::u16string::npos)
@@ -229,9 +332,210 @@ std::string Utf8(const std::u16string& Text, const std::u16string& Key) {
     return QString::fromStdU16String(Text).toStdString();
 }
 
+// The header entry: a file's own with what we write set (its language, our
+// charset, plural forms where it has none), or a new one.
+std::string HeaderText(const TTranslationCatalog& Catalog, bool Plural) {
+    if (Catalog.Header.empty()) {
+        std::string text = "Project-Id-Version: \n"
+                           "PO-Revision-Date: \n"
+                           "Last-Translator: \n"
+                           "Language-Team: \n"
+                           "Language: " +
+                           LocaleText(Catalog.Language) +
+                           "\n"
+                           "MIME-Version: 1.0\n"
+                           "Content-Type: text/plain; charset=UTF-8\n"
+                           "Content-Transfer-Encoding: 8bit\n";
+        if (Plural) text += "Plural-Forms: " + PluralFormsOf(Catalog.Language) + "\n";
+        return text + "X-Generator: Lex Manager\n";
+    }
+    std::string text = Utf8(Catalog.Header, {});
+    const auto set = [&text](const char* Field, const std::string& Value) {
+        std::unique_ptr<char, FreeDeleter> changed(
+            po_header_set_field(text.c_str(), Field, Value.c_str()));
+        if (changed) text = changed.get();
+    };
+    // The file's own spelling stays where it already says UTF-8.
+    const QString charset = QString::fromStdString(HeaderCharset(text.c_str()));
+    if (charset.compare(u"UTF-8", Qt::CaseInsensitive) != 0)
+        set("Content-Type", "text/plain; charset=UTF-8");
+    if (!Catalog.Language.empty()) set("Language", LocaleText(Catalog.Language));
+    if (Plural && HeaderField(text.c_str(), "Plural-Forms").empty())
+        set("Plural-Forms", PluralFormsOf(Catalog.Language));
+    return text;
+}
+
+// The context an entry is written with: its own, or a number where gettext
+// would otherwise take two entries for one (or an entry for the header).
+std::optional<std::string> WrittenContext(const std::string& Key, const std::string& Context,
+                                          std::unordered_map<std::string, int>& Seen) {
+    const int occurrence = ++Seen[Context + '\x04' + Key];
+    if (!Context.empty() && occurrence == 1) return Context;
+    if ((Key.empty() && Context.empty()) || occurrence > 1)
+        return Context + std::to_string(occurrence);
+    return std::nullopt;
+}
+
+po_message_t WriteMessage(const TTranslationUnit& Unit, std::unordered_map<std::string, int>& Seen,
+                          int PluralCount) {
+    const std::string key = Utf8(Unit.Key, Unit.Key);
+    const std::string context = Utf8(Unit.Context, Unit.Key);
+    const po_message_t message = po_message_create();
+    const std::optional<std::string> written = WrittenContext(key, context, Seen);
+    if (written) po_message_set_msgctxt(message, written->c_str());
+    po_message_set_msgid(message, key.c_str());
+    if (Unit.Plural) {
+        const std::u16string& pluralKey = Unit.PluralKey.empty() ? Unit.Key : Unit.PluralKey;
+        po_message_set_msgid_plural(message, Utf8(pluralKey, Unit.Key).c_str());
+        const int forms = std::max(PluralCount, static_cast<int>(Unit.Values.size()));
+        for (int form = 0; form < forms; ++form) {
+            const size_t at = static_cast<size_t>(form);
+            const std::string value =
+                at < Unit.Values.size() ? Utf8(Unit.Values[at], Unit.Key) : "";
+            po_message_set_msgstr_plural(message, form, value.c_str());
+        }
+    } else {
+        const std::string value = Unit.Values.empty() ? "" : Utf8(Unit.Values[0], Unit.Key);
+        po_message_set_msgstr(message, value.c_str());
+    }
+    std::string extracted = Utf8(Unit.ExtractedComments, Unit.Key);
+    if (Utf8(Unit.ParentKey, Unit.Key) != written.value_or(""))
+        extracted += (extracted.empty() ? "" : "\n") + EscapeParentKey(Unit.ParentKey);
+    if (!extracted.empty()) po_message_set_extracted_comments(message, extracted.c_str());
+    if (!Unit.Comments.empty())
+        po_message_set_comments(message, Utf8(Unit.Comments, Unit.Key).c_str());
+    for (const std::string& flag : Unit.Flags)
+        po_message_set_format(message, flag.c_str(), 1);
+    for (const std::u16string& reference : Unit.References) {
+        const std::string text = Utf8(reference, Unit.Key);
+        const size_t colon = text.rfind(':');
+        const bool numbered = colon != std::string::npos && colon + 1 < text.size() &&
+                              text.find_first_not_of("0123456789", colon + 1) == std::string::npos;
+        po_message_add_filepos(message, (numbered ? text.substr(0, colon) : text).c_str(),
+                               numbered ? std::stoul(text.substr(colon + 1)) : size_t(-1));
+    }
+    if (!Unit.PreviousKey.empty())
+        po_message_set_prev_msgid(message, Utf8(Unit.PreviousKey, Unit.Key).c_str());
+    if (!Unit.PreviousContext.empty())
+        po_message_set_prev_msgctxt(message, Utf8(Unit.PreviousContext, Unit.Key).c_str());
+    if (!Unit.PreviousPluralKey.empty())
+        po_message_set_prev_msgid_plural(message, Utf8(Unit.PreviousPluralKey, Unit.Key).c_str());
+    po_message_set_fuzzy(message, Unit.State == TReviewState::Unfinished);
+    po_message_set_obsolete(message, Unit.State == TReviewState::Obsolete);
+    return message;
+}
+
+// A PO string: escaped, and split after each line break inside it as
+// msgcat writes such texts.
+void AppendPoString(std::string& Out, std::string_view Prefix, std::string_view Keyword,
+                    std::string_view Text) {
+    Out.append(Prefix).append(Keyword).append(" ");
+    const size_t inner = Text.find('\n');
+    const bool split = inner != std::string_view::npos && inner + 1 < Text.size();
+    if (split) Out.append("\"\"\n").append(Prefix);
+    Out += '"';
+    for (size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        switch (c) {
+        case '\\':
+            Out += "\\\\";
+            break;
+        case '"':
+            Out += "\\\"";
+            break;
+        case '\t':
+            Out += "\\t";
+            break;
+        case '\r':
+            Out += "\\r";
+            break;
+        case '\a':
+            Out += "\\a";
+            break;
+        case '\b':
+            Out += "\\b";
+            break;
+        case '\f':
+            Out += "\\f";
+            break;
+        case '\v':
+            Out += "\\v";
+            break;
+        case '\n':
+            Out += "\\n";
+            if (split && i + 1 < Text.size()) Out.append("\"\n").append(Prefix).append("\"");
+            break;
+        default:
+            Out += c;
+        }
+    }
+    Out += "\"\n";
+}
+
+void AppendCommentLines(std::string& Out, std::string_view Mark, const std::string& Text) {
+    if (Text.empty()) return;
+    for (size_t start = 0; start <= Text.size();) {
+        const size_t end = std::min(Text.find('\n', start), Text.size());
+        const std::string_view line = std::string_view(Text).substr(start, end - start);
+        Out.append(Mark);
+        if (!line.empty()) Out.append(" ").append(line);
+        Out += '\n';
+        start = end + 1;
+    }
+}
+
+void AppendComments(std::string& Out, const TTranslationUnit& Unit,
+                    const std::optional<std::string>& Context) {
+    std::string extracted = Utf8(Unit.ExtractedComments, Unit.Key);
+    if (Utf8(Unit.ParentKey, Unit.Key) != Context.value_or(""))
+        extracted += (extracted.empty() ? "" : "\n") + EscapeParentKey(Unit.ParentKey);
+    AppendCommentLines(Out, "#", Utf8(Unit.Comments, Unit.Key));
+    AppendCommentLines(Out, "#.", extracted);
+    if (!Unit.References.empty()) {
+        Out += "#:";
+        for (const std::u16string& reference : Unit.References)
+            Out.append(" ").append(Utf8(reference, Unit.Key));
+        Out += '\n';
+    }
+    std::string flags = Unit.State == TReviewState::Unfinished ? "fuzzy" : "";
+    for (const std::string& flag : Unit.Flags)
+        flags.append(flags.empty() ? "" : ", ").append(flag);
+    if (!flags.empty()) Out.append("#, ").append(flags).append("\n");
+    const std::string_view previous = Unit.State == TReviewState::Obsolete ? "#~| " : "#| ";
+    if (!Unit.PreviousContext.empty())
+        AppendPoString(Out, previous, "msgctxt", Utf8(Unit.PreviousContext, Unit.Key));
+    if (!Unit.PreviousKey.empty())
+        AppendPoString(Out, previous, "msgid", Utf8(Unit.PreviousKey, Unit.Key));
+    if (!Unit.PreviousPluralKey.empty())
+        AppendPoString(Out, previous, "msgid_plural", Utf8(Unit.PreviousPluralKey, Unit.Key));
+}
+
+// One entry, in the order gettext writes its parts.
+void AppendMessage(std::string& Out, const TTranslationUnit& Unit,
+                   std::unordered_map<std::string, int>& Seen, int PluralCount) {
+    const std::string key = Utf8(Unit.Key, Unit.Key);
+    const std::optional<std::string> context =
+        WrittenContext(key, Utf8(Unit.Context, Unit.Key), Seen);
+    AppendComments(Out, Unit, context);
+    const std::string_view prefix = Unit.State == TReviewState::Obsolete ? "#~ " : "";
+    if (context) AppendPoString(Out, prefix, "msgctxt", *context);
+    AppendPoString(Out, prefix, "msgid", key);
+    if (!Unit.Plural) {
+        AppendPoString(Out, prefix, "msgstr",
+                       Unit.Values.empty() ? "" : Utf8(Unit.Values[0], Unit.Key));
+        return;
+    }
+    const std::u16string& pluralKey = Unit.PluralKey.empty() ? Unit.Key : Unit.PluralKey;
+    AppendPoString(Out, prefix, "msgid_plural", Utf8(pluralKey, Unit.Key));
+    const size_t forms = std::max(static_cast<size_t>(PluralCount), Unit.Values.size());
+    for (size_t form = 0; form < forms; ++form)
+        AppendPoString(Out, prefix, "msgstr[" + std::to_string(form) + "]",
+                       form < Unit.Values.size() ? Utf8(Unit.Values[form], Unit.Key) : "");
+}
+
 } // namespace
 
-TTranslationCatalog ReadPo(std::string_view Bytes) {
+TTranslationCatalog ReadPoWithLibrary(std::string_view Bytes) {
     const TMemoryFile file(Bytes);
     PoErrors errors;
     currentErrors = &errors;
@@ -258,62 +562,58 @@ TTranslationCatalog ReadPo(std::string_view Bytes) {
         while (const po_message_t message = po_next_message(messages.get())) {
             const int line = index < lines.size() ? lines[index] : 0;
             ++index;
-            const char* msgid = po_message_msgid(message);
-            if (po_message_is_obsolete(message)) continue;
-            if (*msgid == '\0' && !po_message_msgctxt(message)) continue; // the header
-            TTranslationUnit& unit = catalog.Units.emplace_back();
-            unit.Line = line;
-            unit.Key = decode(msgid, line);
-            if (po_message_msgid_plural(message)) {
-                for (int form = 0; const char* text = po_message_msgstr_plural(message, form);
-                     ++form)
-                    unit.Values.push_back(decode(text, line));
-            } else {
-                unit.Values.push_back(decode(po_message_msgstr(message), line));
+            if (*po_message_msgid(message) == '\0' && !po_message_msgctxt(message) &&
+                !po_message_is_obsolete(message)) {
+                if (catalog.Header.empty()) {
+                    catalog.Header = decode(po_message_msgstr(message), line);
+                    catalog.HeaderComments = TrimEnd(decode(po_message_comments(message), line));
+                }
+                continue;
             }
-            unit.ParentKey = ParentKeyOf(decode(po_message_extracted_comments(message), line));
+            catalog.Units.push_back(UnitOf(FromLibrary(message, line), decode));
         }
     }
     return catalog;
 }
 
-std::string WritePo(const TTranslationCatalog& Catalog) {
+TTranslationCatalog ReadPo(std::string_view Bytes) {
+    // Each message becomes an entry as it is read, and is gone after.
+    TTranslationCatalog catalog;
+    catalog.Units.reserve(Bytes.size() / 100); // most messages take more, so little moving
+    Utf8Decoder decode;
+    const std::optional<TPoFile> file = ParsePoFast(
+        Bytes, [&](TPoMessage&& Message) { catalog.Units.push_back(UnitOf(Message, decode)); });
+    if (!file) return ReadPoWithLibrary(Bytes);
+    if (file->HasHeader) {
+        catalog.Language = LocaleText(HeaderField(file->Header.c_str(), "Language"));
+        catalog.Header = decode(file->Header.c_str(), 0);
+        catalog.HeaderComments = TrimEnd(decode(file->HeaderComments.c_str(), 0));
+    }
+    return catalog;
+}
+
+std::string WritePoWithLibrary(const TTranslationCatalog& Catalog) {
     const PoFile po(po_file_create());
     {
         const PoIterator messages(po_message_iterator(po.get(), nullptr));
+        const bool plural = std::any_of(Catalog.Units.begin(), Catalog.Units.end(),
+                                        [](const TTranslationUnit& U) { return U.Plural; });
+        const std::string headerText = HeaderText(Catalog, plural);
+        const std::string pluralForms = HeaderField(headerText.c_str(), "Plural-Forms");
         const po_message_t header = po_message_create();
         po_message_set_msgid(header, "");
-        const std::string headerText = "Project-Id-Version: \n"
-                                       "PO-Revision-Date: \n"
-                                       "Last-Translator: \n"
-                                       "Language-Team: \n"
-                                       "Language: " +
-                                       LocaleText(Catalog.Language) +
-                                       "\n"
-                                       "MIME-Version: 1.0\n"
-                                       "Content-Type: text/plain; charset=UTF-8\n"
-                                       "Content-Transfer-Encoding: 8bit\n"
-                                       "X-Generator: Lex Manager\n";
+        if (!Catalog.HeaderComments.empty())
+            po_message_set_comments(header, Utf8(Catalog.HeaderComments, {}).c_str());
         po_message_set_msgstr(header, headerText.c_str());
         po_message_insert(messages.get(), header);
 
-        // gettext tells entries apart by msgid alone, and the empty one is
-        // the header's; a context keeps such keys apart.
+        // gettext tells entries apart by context and msgid, and the empty
+        // msgid without context is the header's; a numbered context keeps
+        // such keys apart.
         std::unordered_map<std::string, int> seen;
-        for (const TTranslationUnit& unit : Catalog.Units) {
-            const std::string key = Utf8(unit.Key, unit.Key);
-            const po_message_t message = po_message_create();
-            const int occurrence = ++seen[key];
-            if (key.empty() || occurrence > 1)
-                po_message_set_msgctxt(message, std::to_string(occurrence).c_str());
-            po_message_set_msgid(message, key.c_str());
-            // An export carries one value per key.
-            const std::string value = unit.Values.empty() ? "" : Utf8(unit.Values[0], unit.Key);
-            po_message_set_msgstr(message, value.c_str());
-            if (!unit.ParentKey.empty())
-                po_message_set_extracted_comments(message, EscapeParentKey(unit.ParentKey).c_str());
-            po_message_insert(messages.get(), message);
-        }
+        for (const TTranslationUnit& unit : Catalog.Units)
+            po_message_insert(messages.get(),
+                              WriteMessage(unit, seen, plural ? PluralCount(pluralForms) : 1));
     }
     const TMemoryFile file;
     PoErrors errors;
@@ -327,6 +627,25 @@ std::string WritePo(const TTranslationCatalog& Catalog) {
     currentErrors = nullptr;
     if (!errors.Message.empty()) throw EWriteError("Cannot write the PO file: " + errors.Message);
     return file.Contents();
+}
+
+std::string WritePo(const TTranslationCatalog& Catalog) {
+    const bool plural = std::any_of(Catalog.Units.begin(), Catalog.Units.end(),
+                                    [](const TTranslationUnit& U) { return U.Plural; });
+    const std::string header = HeaderText(Catalog, plural);
+    const int pluralCount = plural ? PluralCount(HeaderField(header.c_str(), "Plural-Forms")) : 1;
+    std::string out;
+    out.reserve(Catalog.Units.size() * 64);
+    AppendCommentLines(out, "#", Utf8(Catalog.HeaderComments, {}));
+    out += "msgid \"\"\n";
+    AppendPoString(out, "", "msgstr", header);
+    std::unordered_map<std::string, int> seen;
+    seen.reserve(Catalog.Units.size());
+    for (const TTranslationUnit& unit : Catalog.Units) {
+        out += '\n';
+        AppendMessage(out, unit, seen, pluralCount);
+    }
+    return out;
 }
 
 } // namespace lex

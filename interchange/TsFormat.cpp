@@ -3,6 +3,8 @@
 #include "interchange/XmlText.h"
 #include "platform/Exceptions.h"
 
+#include <algorithm>
+
 namespace lex {
 namespace {
 
@@ -38,24 +40,53 @@ std::vector<std::u16string> ReadTranslation(QXmlStreamReader& Reader) {
     return forms;
 }
 
+// "unfinished" and the obsolete kinds of a translation's type.
+void ReadState(QStringView Type, TTranslationUnit& Unit) {
+    if (Type.isEmpty()) return;
+    Unit.StateName = Type.toString().toStdString();
+    if (Type == u"obsolete" || Type == u"vanished")
+        Unit.State = TReviewState::Obsolete;
+    else if (Type == u"unfinished")
+        Unit.State = TReviewState::Unfinished;
+}
+
+void ReadLocation(QXmlStreamReader& Reader, TTranslationUnit& Unit) {
+    const QXmlStreamAttributes attributes = Reader.attributes();
+    QString reference = attributes.value(QLatin1String("filename")).toString();
+    const QString line = attributes.value(QLatin1String("line")).toString();
+    if (!line.isEmpty()) reference += u':' + line;
+    Unit.References.push_back(reference.toStdU16String());
+    Reader.skipCurrentElement();
+}
+
 void ReadMessage(QXmlStreamReader& Reader, const std::u16string& Context,
                  TTranslationCatalog& Catalog) {
-    TTranslationUnit unit;
+    TTranslationUnit& unit = Catalog.Units.emplace_back();
     unit.Line = static_cast<int>(Reader.lineNumber());
     unit.ParentKey = Context;
-    bool obsolete = false;
+    unit.Context = Context;
+    unit.Plural = Reader.attributes().value(QLatin1String("numerus")) == u"yes";
     while (Reader.readNextStartElement()) {
-        if (Reader.name() == u"source") {
+        const auto name = Reader.name();
+        if (name == u"source") {
             unit.Key = ReadXmlText(Reader, ReadByte);
-        } else if (Reader.name() == u"translation") {
-            const auto type = Reader.attributes().value(QLatin1String("type"));
-            obsolete = type == u"obsolete" || type == u"vanished";
+        } else if (name == u"translation") {
+            ReadState(Reader.attributes().value(QLatin1String("type")), unit);
             unit.Values = ReadTranslation(Reader);
+        } else if (name == u"comment") {
+            unit.Disambiguation = ReadXmlText(Reader, ReadByte);
+        } else if (name == u"extracomment") {
+            unit.ExtractedComments = ReadXmlText(Reader, ReadByte);
+        } else if (name == u"translatorcomment") {
+            unit.Comments = ReadXmlText(Reader, ReadByte);
+        } else if (name == u"oldsource") {
+            unit.PreviousKey = ReadXmlText(Reader, ReadByte);
+        } else if (name == u"location") {
+            ReadLocation(Reader, unit);
         } else {
             Reader.skipCurrentElement();
         }
     }
-    if (!obsolete) Catalog.Units.push_back(std::move(unit));
 }
 
 void ReadContext(QXmlStreamReader& Reader, TTranslationCatalog& Catalog) {
@@ -81,12 +112,68 @@ void WriteText(QXmlStreamWriter& Writer, const QString& Element, const std::u16s
     Writer.writeEndElement();
 }
 
+void WriteOptional(QXmlStreamWriter& Writer, const QString& Element, const std::u16string& Text) {
+    if (Text.empty()) return;
+    Writer.writeCharacters(QStringLiteral("\n        "));
+    WriteText(Writer, Element, Text);
+}
+
+void WriteTranslation(QXmlStreamWriter& Writer, const TTranslationUnit& Unit) {
+    const bool empty = std::all_of(Unit.Values.begin(), Unit.Values.end(),
+                                   [](const std::u16string& V) { return V.empty(); });
+    Writer.writeCharacters(QStringLiteral("\n        "));
+    Writer.writeStartElement(QStringLiteral("translation"));
+    if (Unit.State == TReviewState::Obsolete)
+        Writer.writeAttribute(QStringLiteral("type"), QStringLiteral("vanished"));
+    else if (empty || Unit.State != TReviewState::Finished)
+        Writer.writeAttribute(QStringLiteral("type"), QStringLiteral("unfinished"));
+    const auto writeByte = [&Writer](char16_t C) { WriteByte(Writer, C); };
+    if (Unit.Plural) {
+        for (size_t form = 0; form < std::max<size_t>(Unit.Values.size(), 1); ++form) {
+            Writer.writeCharacters(QStringLiteral("\n            "));
+            Writer.writeStartElement(QStringLiteral("numerusform"));
+            if (form < Unit.Values.size()) WriteXmlText(Writer, Unit.Values[form], writeByte);
+            Writer.writeEndElement();
+        }
+        Writer.writeCharacters(QStringLiteral("\n        "));
+    } else if (!Unit.Values.empty()) {
+        WriteXmlText(Writer, Unit.Values[0], writeByte);
+    }
+    Writer.writeEndElement();
+}
+
+void WriteMessage(QXmlStreamWriter& Writer, const TTranslationUnit& Unit) {
+    Writer.writeCharacters(QStringLiteral("\n    "));
+    Writer.writeStartElement(QStringLiteral("message"));
+    if (Unit.Plural) Writer.writeAttribute(QStringLiteral("numerus"), QStringLiteral("yes"));
+    for (const std::u16string& reference : Unit.References) {
+        const size_t colon = reference.rfind(u':');
+        Writer.writeCharacters(QStringLiteral("\n        "));
+        Writer.writeEmptyElement(QStringLiteral("location"));
+        Writer.writeAttribute(QStringLiteral("filename"),
+                              QString::fromStdU16String(reference.substr(0, colon)));
+        if (colon != std::u16string::npos)
+            Writer.writeAttribute(QStringLiteral("line"),
+                                  QString::fromStdU16String(reference.substr(colon + 1)));
+    }
+    Writer.writeCharacters(QStringLiteral("\n        "));
+    WriteText(Writer, QStringLiteral("source"), Unit.Key);
+    WriteOptional(Writer, QStringLiteral("oldsource"), Unit.PreviousKey);
+    WriteOptional(Writer, QStringLiteral("comment"), Unit.Disambiguation);
+    WriteOptional(Writer, QStringLiteral("extracomment"), Unit.ExtractedComments);
+    WriteOptional(Writer, QStringLiteral("translatorcomment"), Unit.Comments);
+    WriteTranslation(Writer, Unit);
+    Writer.writeCharacters(QStringLiteral("\n    "));
+    Writer.writeEndElement();
+}
+
 } // namespace
 
 TTranslationCatalog ReadTs(std::string_view Bytes) {
     QXmlStreamReader reader(QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
     TTranslationCatalog catalog;
-    if (!reader.readNextStartElement() || reader.name() != u"TS") {
+    catalog.Units.reserve(Bytes.size() / 150); // most entries take more, so little moving
+    if (!ReadToRootElement(reader) || reader.name() != u"TS") {
         ThrowIfXmlError(reader);
         ThrowXmlError(reader, "not a TS file");
     }
@@ -134,20 +221,7 @@ std::string WriteTs(const TTranslationCatalog& Catalog) {
                 Writer.writeCharacters(QStringLiteral("\n    "));
                 WriteText(Writer, QStringLiteral("name"), unit.ParentKey);
             }
-            Writer.writeCharacters(QStringLiteral("\n    "));
-            Writer.writeStartElement(QStringLiteral("message"));
-            Writer.writeCharacters(QStringLiteral("\n        "));
-            WriteText(Writer, QStringLiteral("source"), unit.Key);
-            Writer.writeCharacters(QStringLiteral("\n        "));
-            // An export carries one value per key.
-            const std::u16string value = unit.Values.empty() ? u"" : unit.Values[0];
-            Writer.writeStartElement(QStringLiteral("translation"));
-            if (value.empty())
-                Writer.writeAttribute(QStringLiteral("type"), QStringLiteral("unfinished"));
-            WriteXmlText(Writer, value, [&Writer](char16_t C) { WriteByte(Writer, C); });
-            Writer.writeEndElement();
-            Writer.writeCharacters(QStringLiteral("\n    "));
-            Writer.writeEndElement();
+            WriteMessage(Writer, unit);
         }
         if (context) {
             Writer.writeCharacters(QStringLiteral("\n"));

@@ -71,6 +71,18 @@ void ThrowXmlError(const QXmlStreamReader& Reader, const std::string& Message) {
     throw EParserError(FormatText(SParserError, {Message, std::to_string(Reader.lineNumber())}));
 }
 
+bool ReadToRootElement(QXmlStreamReader& Reader) {
+    while (!Reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = Reader.readNext();
+        if (token == QXmlStreamReader::DTD &&
+            (!Reader.entityDeclarations().isEmpty() || Reader.text().contains(u"<!ENTITY")))
+            ThrowXmlError(Reader, "the document type declares entities, which translators' files "
+                                  "never need; refused");
+        if (token == QXmlStreamReader::StartElement) return true;
+    }
+    return false;
+}
+
 std::string WriteXmlDocument(const std::function<void(QXmlStreamWriter&)>& Write) {
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -32,6 +32,11 @@ std::u16string ControlCharacter(std::u16string_view Number, int Base);
 void ThrowIfXmlError(const QXmlStreamReader& Reader);
 [[noreturn]] void ThrowXmlError(const QXmlStreamReader& Reader, const std::string& Message);
 
+// Reads up to the document's root element and says whether there is one.
+// A document type declaring entities is refused: neither format needs any,
+// and their expansion can blow a small file up a thousandfold.
+bool ReadToRootElement(QXmlStreamReader& Reader);
+
 // Writes the bytes of a document through Write, which fills it.
 std::string WriteXmlDocument(const std::function<void(QXmlStreamWriter&)>& Write);
 

@@ -5,10 +5,10 @@ LEX_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-tidy
-    gettext libgettextpo-dev qt6-base-dev qt6-l10n-tools qt6-translations-l10n
+    gettext libgettextpo-dev qt6-base-dev qt6-l10n-tools qt6-translations-l10n translate-toolkit
     libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev postgresql sqlite3
     xvfb xauth fonts-dejavu-core fonts-wqy-microhei
-    libopencc-dev opencc translate-toolkit
+    libopencc-dev opencc
 )
 
 # Prints those of the named packages that are not installed.

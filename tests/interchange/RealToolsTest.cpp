@@ -2,6 +2,7 @@
 #include "interchange/InterchangeTest.h"
 #include "interchange/LexInterchange.h"
 #include "interchange/PoFormat.h"
+#include "interchange/PoReader.h"
 #include "interchange/TsFormat.h"
 #include "platform/FileUtil.h"
 
@@ -132,21 +133,72 @@ TEST_F(RealToolsTest, ATsWeExportIsReadByLconvertAndCompilesWithLrelease) {
     EXPECT_TRUE(Values(ReadTs(ReadFileBytes(dir_ / "qm.ts"))) == expected_);
 }
 
+// Plural forms and a value whose line breaks differ from its key's, as the
+// tools of the field check them.
+TEST_F(RealToolsTest, PluralFormsAndLineBreaksPassTheToolsChecks) {
+    REQUIRE_TOOL(msgfmt, OnPath, "msgfmt", "gettext");
+    REQUIRE_TOOL(lconvert, QtTool, "lconvert", "qt6-l10n-tools");
+    REQUIRE_TOOL(lrelease, QtTool, "lrelease", "qt6-l10n-tools");
+    TLexDocument doc;
+    Load(doc, StandardFields,
+         {{"%d file", "1252", "0", "%d Datei", "Files"},
+          {"%d file", "1252", "1", "%d Dateien", "Files"},
+          {"Line\n", "1252", "0", "Zeile", "Files"},
+          {"Files", "", "", "", ""}});
+    const TExportOptions options{.Plurals = true};
+    const TLexColumn& column = LanguageColumn(doc, "1252", "0");
+
+    const std::string po = dir_ / "de.po";
+    const TExportReport report = ExportLanguageToFile(doc, column, po, nullptr, options);
+    EXPECT_EQ(report.MarkedUnfinished, std::vector<std::string>{"Line\n"});
+    const RunResult check = RunTool(msgfmt + " --check --check-format -o /dev/null " + Quote(po));
+    EXPECT_EQ(check.Status, 0) << check.Output;
+    const std::string text = ReadFileBytes(po);
+    EXPECT_EQ(text.find("msgid \"Files\""), std::string::npos) << "a context went out as a message";
+    EXPECT_NE(text.find("msgctxt \"Files\"\nmsgid \"%d file\""), std::string::npos);
+
+    const std::string ts = dir_ / "de.ts";
+    ExportLanguageToFile(doc, column, ts, nullptr, options);
+    const RunResult released =
+        RunTool(lrelease + " " + Quote(ts) + " -qm " + Quote(dir_ / "de.qm"));
+    EXPECT_EQ(released.Status, 0) << released.Output;
+
+    // lconvert takes the XLIFF plural group as one message with its forms.
+    const std::string xliff = dir_ / "de.xlf";
+    ExportLanguageToFile(doc, column, xliff, nullptr, options);
+    const RunResult converted =
+        RunTool(lconvert + " -i " + Quote(xliff) + " -o " + Quote(dir_ / "x.ts"));
+    ASSERT_EQ(converted.Status, 0) << converted.Output;
+    for (const std::string& file : {ts, dir_ / "x.ts"}) {
+        SCOPED_TRACE(file);
+        const TTranslationCatalog back = ReadTs(ReadFileBytes(file));
+        const auto plural = std::find_if(back.Units.begin(), back.Units.end(),
+                                         [](const auto& U) { return U.Key == u"%d file"; });
+        ASSERT_NE(plural, back.Units.end());
+        EXPECT_TRUE(plural->Plural);
+        EXPECT_TRUE((plural->Values == std::vector<std::u16string>{u"%d Datei", u"%d Dateien"}));
+    }
+}
+
 // A catalogue imported into a case-sensitive lexicon as UTF-8 values, then
 // exported again: every key comes back with its translation, plural forms
-// and parent. Keys that a catalogue holds twice (in two contexts) share one
-// entry of the lexicon, which keeps one of their translations.
+// and parent (its context). Keys that a catalogue holds twice (in two
+// contexts) share one entry of the lexicon, which keeps the later one's
+// translation and reports the collision.
 void ExpectImportedWithoutLoss(const TTranslationCatalog& Catalog, const std::string& Name) {
     SCOPED_TRACE(Name);
     TLexEditorOptions options;
     options.CaseSensitive = true;
     TLexDocument lexicon(options);
     ASSERT_TRUE(Utf8Keys);
-    const std::vector<TImportProblem> problems = ImportCatalog(lexicon, Catalog, "65001", "0", {});
+    const TImportReport report =
+        ImportCatalog(lexicon, Catalog, "65001", "0", TImportOptions{.Plurals = true}, {});
+    const std::vector<TImportProblem>& problems = report.Problems;
     ASSERT_TRUE(problems.empty()) << DescribeProblem(Name, problems.front());
     std::map<std::u16string, std::vector<const TTranslationUnit*>> byKey;
     size_t forms = 0;
     for (const TTranslationUnit& unit : Catalog.Units) {
+        if (unit.State != TReviewState::Finished) continue;
         byKey[unit.Key].push_back(&unit);
         forms = std::max(forms, unit.Values.size());
     }
@@ -207,6 +259,9 @@ TEST_F(RealToolsTest, DebianCatalogsImportWithoutLoss) {
     for (const fs::path& file : files) {
         const RunResult po = RunTool(msgunfmt + " " + Quote(file.string()));
         ASSERT_EQ(po.Status, 0) << po.Output;
+        // Our own reader takes the file and reads it as gettext's library does.
+        EXPECT_TRUE(ParsePoFast(po.Output)) << file;
+        test::ExpectSameCatalog(ReadPo(po.Output), ReadPoWithLibrary(po.Output));
         ExpectImportedWithoutLoss(ReadPo(po.Output), file.string());
     }
 }
@@ -228,6 +283,37 @@ TEST_F(RealToolsTest, QtCatalogsImportWithoutLoss) {
             RunTool(lconvert + " -i " + Quote(file.string()) + " -o " + Quote(ts));
         ASSERT_EQ(converted.Status, 0) << converted.Output;
         ExpectImportedWithoutLoss(ReadTs(ReadFileBytes(ts)), file.string());
+    }
+}
+
+// Qt's own catalogue as lconvert writes it in TS and XLIFF, read and written
+// again by us: lconvert makes the same TS of it as of the original.
+TEST_F(RealToolsTest, QtFilesComeBackTheSameForLconvert) {
+    REQUIRE_TOOL(lconvert, QtTool, "lconvert", "qt6-l10n-tools");
+    const RunResult folder = RunTool("qtpaths6 --query QT_INSTALL_TRANSLATIONS");
+    const fs::path translations = folder.Status == 0
+                                      ? fs::path(folder.Output.substr(0, folder.Output.find('\n')))
+                                      : fs::path("/usr/share/qt6/translations");
+    const fs::path qm = translations / "qtbase_de.qm";
+    ASSERT_TRUE(fs::exists(qm)) << "install the Debian package qt6-translations-l10n";
+    const auto convert = [&](const std::string& From, const std::string& To) {
+        const RunResult result = RunTool(lconvert + " -i " + Quote(From) + " -o " + Quote(To));
+        EXPECT_EQ(result.Status, 0) << result.Output;
+        return ReadFileBytes(To);
+    };
+    const std::string ts = dir_ / "qt.ts";
+    convert(qm.string(), ts);
+    const std::string xliff = dir_ / "qt.xlf";
+    convert(ts, xliff);
+    for (const auto& [file, extension] : {std::pair{ts, ".ts"}, std::pair{xliff, ".xlf"}}) {
+        SCOPED_TRACE(file);
+        const TInterchangeFormat* format = InterchangeFormatOf(file);
+        const std::string ours = dir_ / (std::string("ours") + extension);
+        const std::string written = format->Write(format->Read(ReadFileBytes(file)));
+        WriteFileAtomically(ours, [&](TOutputStream& S) { S.Write(written); });
+        const std::string expected = convert(file, dir_ / "expected.ts");
+        const std::string got = convert(ours, dir_ / "got.ts");
+        EXPECT_TRUE(got == expected) << "lconvert reads another catalogue from our file";
     }
 }
 
