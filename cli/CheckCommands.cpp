@@ -12,12 +12,12 @@ namespace lex::cli {
 
 namespace {
 
-std::vector<TCheckRule> RulesOption(const Arguments& A) {
+std::vector<TCheckRule> RulesOption(const TArguments& A) {
     if (!A.Has("rules")) return AllCheckRules();
     std::vector<TCheckRule> rules;
     for (const std::string& name : SplitList(A.Option("rules"))) {
         const std::optional<TCheckRule> rule = FindCheckRule(name);
-        if (!rule) throw UsageError("unknown rule \"" + name + "\"");
+        if (!rule) throw EUsageError("unknown rule \"" + name + "\"");
         rules.push_back(*rule);
     }
     return rules;
@@ -25,7 +25,7 @@ std::vector<TCheckRule> RulesOption(const Arguments& A) {
 
 // One finding a line: the rule, the key as JSON, the language and sequence,
 // what is wrong. Findings make the exit code 1.
-void Check(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
+void Check(const TArguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
     std::vector<TCheckRule> rules = RulesOption(A);
     const std::string& file = A.Positional[0];
     const TLexEditorOptions options = EditorOptions(A);
@@ -38,15 +38,15 @@ void Check(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& E
         findings = CheckParentKeys(*OpenLexicon(A, file), options.CaseSensitive);
     }
     {
-        const ScriptedAnswers answers(Err);
+        const TScriptedAnswers answers(Err);
         OpenFile(document, file, answers.Answerer());
     }
     std::optional<TCheckReference> reference;
     if (A.Has("reference")) {
         reference = ParseCheckReference(A.Option("reference"));
         if (!reference)
-            throw UsageError("--reference takes CODEPAGE or CODEPAGE:SEQNO, not \"" +
-                             A.Option("reference") + "\"");
+            throw EUsageError("--reference takes CODEPAGE or CODEPAGE:SEQNO, not \"" +
+                              A.Option("reference") + "\"");
     }
     for (TCheckFinding& finding : CheckLexicon(document, rules, reference))
         findings.push_back(std::move(finding));
@@ -61,8 +61,8 @@ void Check(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& E
 
 } // namespace
 
-const std::vector<Command>& CheckCommands() {
-    static const std::vector<Command> commands = {
+const std::vector<TCommand>& CheckCommands() {
+    static const std::vector<TCommand> commands = {
         {"check",
          "lextool check LEXICON [--rules RULE,RULE...] [--reference CODEPAGE[:SEQNO]] "
          "[--case-sensitive]",

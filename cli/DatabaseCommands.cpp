@@ -24,13 +24,13 @@ namespace {
 
 // The options file's "DataBase" section; without --ini, the embedded
 // database LexManager.db in the current folder.
-TDBSettings Settings(const Arguments& A) {
+TDBSettings Settings(const TArguments& A) {
     return ReadDBSettings(A.Has("ini")
                               ? A.Option("ini")
                               : (std::filesystem::current_path() / "LexManager.ini").string());
 }
 
-void DbTables(const Arguments& A, std::istream&, std::ostream& Out, std::ostream&) {
+void DbTables(const TArguments& A, std::istream&, std::ostream& Out, std::ostream&) {
     TSQLConnection connection;
     ConfigureConnection(connection, Settings(A));
     for (const std::string& table : connection.TableNames())
@@ -39,14 +39,14 @@ void DbTables(const Arguments& A, std::istream&, std::ostream& Out, std::ostream
 
 // The rows go straight into the document, none held on the way: nothing is
 // saved back to this table.
-void DbLoad(const Arguments& A, std::istream&, std::ostream&, std::ostream& Err) {
+void DbLoad(const TArguments& A, std::istream&, std::ostream&, std::ostream& Err) {
     CheckTableName(A.Positional[0]);
     TSQLConnection connection;
     ConfigureConnection(connection, Settings(A));
     TTableRows rows(connection.Database(), A.Positional[0]);
     TTableLexReader reader(rows);
     TLexDocument document;
-    const ScriptedAnswers answers(Err);
+    const TScriptedAnswers answers(Err);
     LoadFromReader(document, reader, answers.Answerer());
     WriteCopy(document, false, {}, {}, A.Positional[1]);
 }
@@ -65,11 +65,11 @@ void ReportConflict(std::ostream& Err, const TRowConflict& Conflict) {
 
 // Refused changes and conflicts are reported one a line and make the command
 // fail: a pipeline must not take a partial save for a whole one.
-void DbSave(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
+void DbSave(const TArguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
     const std::string& tableName = A.Positional[1];
     CheckTableName(tableName);
-    if (A.Has("base") && A.Has("clear")) throw UsageError("--base and --clear exclude each other");
-    const ScriptedAnswers answers(Err);
+    if (A.Has("base") && A.Has("clear")) throw EUsageError("--base and --clear exclude each other");
+    const TScriptedAnswers answers(Err);
     TLexDocument document(EditorOptions(A));
     OpenFile(document, A.Positional[0], answers.Answerer());
     TLexDocument base(EditorOptions(A));
@@ -119,11 +119,11 @@ void DbSave(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& 
 
 // LEXICON is opened and OUT saved as the editor does; SOURCE is a lexicon
 // file, or with --table a table. The counts go to standard output.
-void Grab(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
+void Grab(const TArguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
     if (A.Has("by-key") && A.Has("by-value"))
-        throw UsageError("--by-key and --by-value exclude each other");
+        throw EUsageError("--by-key and --by-value exclude each other");
     TLexDocument document(EditorOptions(A));
-    const ScriptedAnswers answers(Err);
+    const TScriptedAnswers answers(Err);
     OpenFile(document, A.Positional[0], answers.Answerer());
     std::ostringstream counts; // printed once OUT is written
     const auto grab = [&](ILexReader& Source) {
@@ -151,8 +151,8 @@ void Grab(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& Er
 
 } // namespace
 
-const std::vector<Command>& DatabaseCommands() {
-    static const std::vector<Command> commands = {
+const std::vector<TCommand>& DatabaseCommands() {
+    static const std::vector<TCommand> commands = {
         {"db-tables",
          "lextool db-tables [--ini FILE]",
          {"ini"},

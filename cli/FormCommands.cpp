@@ -17,7 +17,7 @@ namespace lex::cli {
 
 namespace {
 
-void DfmText(const Arguments& A, std::istream&, std::ostream& Out, std::ostream&) {
+void DfmText(const TArguments& A, std::istream&, std::ostream& Out, std::ostream&) {
     const std::string& file = A.Positional[0];
     std::string text;
     NameFormFileInErrors(file, [&] { text = ReadFormText(file); });
@@ -26,7 +26,7 @@ void DfmText(const Arguments& A, std::istream&, std::ostream& Out, std::ostream&
 
 // A given list replaces the default one; an empty one skips nothing. Blanks
 // around the names are dropped: form-text identifiers hold none.
-TFormSkipList SkipListOption(const Arguments& A, const std::string& Name,
+TFormSkipList SkipListOption(const TArguments& A, const std::string& Name,
                              const std::vector<std::string>& Defaults) {
     if (!A.Has(Name)) return TFormSkipList(Defaults);
     std::vector<std::string> names;
@@ -38,41 +38,41 @@ TFormSkipList SkipListOption(const Arguments& A, const std::string& Name,
     return TFormSkipList(names);
 }
 
-TFormSkipLists SkipListOptions(const Arguments& A) {
+TFormSkipLists SkipListOptions(const TArguments& A) {
     return {SkipListOption(A, "skip-ident", DefaultSkipIdents()),
             SkipListOption(A, "skip-class", DefaultSkipClasses())};
 }
 
 // OUT comes first, as in "convert": a form file there is a swapped command
 // line, which would otherwise overwrite that form with a lexicon.
-void DfmImport(const Arguments& A, std::istream&, std::ostream&, std::ostream& Err) {
+void DfmImport(const TArguments& A, std::istream&, std::ostream&, std::ostream& Err) {
     const std::string& output = A.Positional[0];
     const std::vector<std::string> files(A.Positional.begin() + 1, A.Positional.end());
     if (FileFormatOf(TFileKind::Form, output) ||
         std::find(files.begin(), files.end(), output) != files.end())
-        throw UsageError("OUT names a form file: " + output);
+        throw EUsageError("OUT names a form file: " + output);
     if (A.Has("as-key") && A.Has("as-value"))
-        throw UsageError("--as-key and --as-value exclude each other");
+        throw EUsageError("--as-key and --as-value exclude each other");
     TFormImportSettings settings;
     settings.CodePage = A.Option("as-value");
     if (A.Has("as-value") && !IsDigits(settings.CodePage))
-        throw UsageError("--as-value needs a code page number, not \"" + settings.CodePage + "\"");
+        throw EUsageError("--as-value needs a code page number, not \"" + settings.CodePage + "\"");
     settings.Skip = SkipListOptions(A);
     TLexDocument document(EditorOptions(A));
-    const ScriptedAnswers answers(Err);
+    const TScriptedAnswers answers(Err);
     if (A.Has("into")) OpenFile(document, A.Option("into"), answers.Answerer());
     ImportFormFiles(document, files, settings);
     WriteCopy(document, false, {}, {}, output);
 }
 
-void DfmExport(const Arguments& A, std::istream&, std::ostream&, std::ostream& Err) {
+void DfmExport(const TArguments& A, std::istream&, std::ostream&, std::ostream& Err) {
     const std::vector<std::string> files(A.Positional.begin() + 2, A.Positional.end());
     if (std::find(files.begin(), files.end(), A.Positional[0]) != files.end())
-        throw UsageError("FILE names the lexicon: " + A.Positional[0]);
+        throw EUsageError("FILE names the lexicon: " + A.Positional[0]);
     if (A.Has("output-dir") && A.Option("output-dir").empty())
-        throw UsageError("--output-dir needs a folder");
+        throw EUsageError("--output-dir needs a folder");
     TLexDocument document(EditorOptions(A));
-    const ScriptedAnswers answers(Err);
+    const TScriptedAnswers answers(Err);
     OpenFile(document, A.Positional[0], answers.Answerer());
     const TLexBand& band = LanguageBand(document, A.Positional[1], A.Positional[0]);
     ExportKeysToFormFiles(document, band, files, SkipListOptions(A), A.Option("output-dir"));
@@ -80,8 +80,8 @@ void DfmExport(const Arguments& A, std::istream&, std::ostream&, std::ostream& E
 
 } // namespace
 
-const std::vector<Command>& FormCommands() {
-    static const std::vector<Command> commands = {
+const std::vector<TCommand>& FormCommands() {
+    static const std::vector<TCommand> commands = {
         {"dfm-text",
          "lextool dfm-text FILE",
          {},

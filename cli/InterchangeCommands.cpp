@@ -24,16 +24,16 @@ bool SameFile(const std::string& A, const std::string& B) {
 }
 
 // LEXICON CODEPAGE SEQNO OUT
-void InterchangeExport(const TInterchangeFormat& Format, const Arguments& A, std::ostream& Err) {
+void InterchangeExport(const TInterchangeFormat& Format, const TArguments& A, std::ostream& Err) {
     const std::string& lexicon = A.Positional[0];
     const std::string& output = A.Positional[3];
     // A lexicon there is a slip of the command line that would replace a
     // lexicon with a translator's file.
-    if (SameFile(output, lexicon)) throw UsageError("OUT is LEXICON itself: " + output);
+    if (SameFile(output, lexicon)) throw EUsageError("OUT is LEXICON itself: " + output);
     if (FileFormatOf(TFileKind::Lexicon, output))
-        throw UsageError("OUT names a lexicon file: " + output);
+        throw EUsageError("OUT names a lexicon file: " + output);
     TLexDocument document(EditorOptions(A));
-    const ScriptedAnswers answers(Err);
+    const TScriptedAnswers answers(Err);
     OpenFile(document, lexicon, answers.Answerer());
     const TLexColumn& column = LanguageColumn(document, A.Positional[1], A.Positional[2]);
     TExportOptions options;
@@ -63,7 +63,7 @@ void InterchangeExport(const TInterchangeFormat& Format, const Arguments& A, std
 // --answer yes, and one left makes the exit code 1.
 class ImportAnswers {
 public:
-    ImportAnswers(const Arguments& A, std::ostream& Err)
+    ImportAnswers(const TArguments& A, std::ostream& Err)
         : err_(Err), seqNo_(A.Positional[2]), answer_(ParseAnswer(A.Option("answer"))),
           pluralAnswered_(A.Has("answer") && answer_ != TOverwriteAnswer::Keep) {}
 
@@ -97,12 +97,12 @@ private:
     int pluralsLeft_ = 0;
 };
 
-TImportOptions ImportOptionsOf(const Arguments& A) {
+TImportOptions ImportOptionsOf(const TArguments& A) {
     TImportOptions options;
     if (A.Has("fuzzy")) {
         const std::string fuzzy = A.Option("fuzzy");
         if (fuzzy != "import" && fuzzy != "skip")
-            throw UsageError("--fuzzy must be import or skip");
+            throw EUsageError("--fuzzy must be import or skip");
         options.Unfinished = fuzzy == "import";
     }
     options.Plurals = A.Has("plurals");
@@ -132,19 +132,19 @@ bool ReportImport(const TImportReport& Report, const std::string& Input, int Plu
 
 // LEXICON CODEPAGE SEQNO IN OUT. Entries the code page cannot hold are
 // reported one a line and make the exit code 1; the rest is written.
-void InterchangeImport(const TInterchangeFormat& Format, const Arguments& A, std::ostream& Out,
+void InterchangeImport(const TInterchangeFormat& Format, const TArguments& A, std::ostream& Out,
                        std::ostream& Err) {
     const std::string& input = A.Positional[3];
     const std::string& output = A.Positional[4];
     // A translator's file there is a swapped command line, which would
     // otherwise replace the translator's work with a lexicon.
     if (InterchangeFormatOf(output) || output == input)
-        throw UsageError("OUT names a translator's file: " + output);
+        throw EUsageError("OUT names a translator's file: " + output);
     if (!IsDigits(A.Positional[1]))
-        throw UsageError("CODEPAGE must be a number, not \"" + A.Positional[1] + "\"");
+        throw EUsageError("CODEPAGE must be a number, not \"" + A.Positional[1] + "\"");
     const TImportOptions options = ImportOptionsOf(A);
     TLexDocument document(EditorOptions(A));
-    const ScriptedAnswers answers(Err);
+    const TScriptedAnswers answers(Err);
     OpenFile(document, A.Positional[0], answers.Answerer());
     ImportAnswers importAnswers(A, Err);
     const TImportReport report =
@@ -210,7 +210,7 @@ constexpr const char* ImportDetails =
     "                       nothing\n"
     "  --case-sensitive     keys that differ in case are different keys\n";
 
-Command ExportCommand(const TInterchangeFormat& Format) {
+TCommand ExportCommand(const TInterchangeFormat& Format) {
     const std::string name = std::string(Format.ID) + "-export";
     return {name,
             "lextool " + name +
@@ -220,13 +220,13 @@ Command ExportCommand(const TInterchangeFormat& Format) {
             {"plurals", "lenient"},
             4,
             4,
-            [&Format](const Arguments& A, std::istream&, std::ostream&, std::ostream& Err) {
+            [&Format](const TArguments& A, std::istream&, std::ostream&, std::ostream& Err) {
                 InterchangeExport(Format, A, Err);
             },
             ExportDetails};
 }
 
-Command ImportCommand(const TInterchangeFormat& Format) {
+TCommand ImportCommand(const TInterchangeFormat& Format) {
     const std::string name = std::string(Format.ID) + "-import";
     return {name,
             "lextool " + name +
@@ -236,7 +236,7 @@ Command ImportCommand(const TInterchangeFormat& Format) {
             {"plurals", "strict", "case-sensitive", "lenient"},
             5,
             5,
-            [&Format](const Arguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
+            [&Format](const TArguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
                 InterchangeImport(Format, A, Out, Err);
             },
             ImportDetails};
@@ -244,9 +244,9 @@ Command ImportCommand(const TInterchangeFormat& Format) {
 
 } // namespace
 
-std::vector<Command> InterchangeCommands() {
+std::vector<TCommand> InterchangeCommands() {
     const std::vector<const TInterchangeFormat*> formats = InterchangeFormats();
-    std::vector<Command> commands;
+    std::vector<TCommand> commands;
     for (const TInterchangeFormat* format : formats)
         commands.push_back(ExportCommand(*format));
     for (const TInterchangeFormat* format : formats)

@@ -14,9 +14,9 @@
 namespace lex {
 namespace {
 
-using cli::Arguments;
-using cli::Command;
-using cli::UsageError;
+using cli::EUsageError;
+using cli::TArguments;
+using cli::TCommand;
 
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
@@ -26,9 +26,9 @@ constexpr const char* LenientHelp =
     "             with its first faulty line\n";
 
 // `valued` lists the options that take a value, `flags` those that do not.
-Arguments Parse(const std::vector<std::string>& Args, size_t First,
-                const std::vector<std::string>& Valued, const std::vector<std::string>& Flags) {
-    Arguments parsed;
+TArguments Parse(const std::vector<std::string>& Args, size_t First,
+                 const std::vector<std::string>& Valued, const std::vector<std::string>& Flags) {
+    TArguments parsed;
     for (size_t i = First; i < Args.size(); ++i) {
         const std::string& arg = Args[i];
         if (arg == "--help" || arg == "-h") {
@@ -36,12 +36,12 @@ Arguments Parse(const std::vector<std::string>& Args, size_t First,
         } else if (arg.starts_with("--") || arg == "-o") {
             const std::string name = arg == "-o" ? "output" : arg.substr(2);
             if (std::find(Valued.begin(), Valued.end(), name) != Valued.end()) {
-                if (i + 1 == Args.size()) throw UsageError("option " + arg + " needs a value");
+                if (i + 1 == Args.size()) throw EUsageError("option " + arg + " needs a value");
                 parsed.Options[name] = Args[++i];
             } else if (std::find(Flags.begin(), Flags.end(), name) != Flags.end()) {
                 parsed.Options[name] = "";
             } else {
-                throw UsageError("unknown option " + arg);
+                throw EUsageError("unknown option " + arg);
             }
         } else {
             parsed.Positional.push_back(arg);
@@ -50,9 +50,9 @@ Arguments Parse(const std::vector<std::string>& Args, size_t First,
     return parsed;
 }
 
-std::vector<Command> Commands() {
-    std::vector<Command> all;
-    for (const std::vector<Command>& area :
+std::vector<TCommand> Commands() {
+    std::vector<TCommand> all;
+    for (const std::vector<TCommand>& area :
          {cli::LexiconCommands(), cli::FormCommands(), cli::DatabaseCommands(),
           cli::InterchangeCommands(), cli::CheckCommands()})
         all.insert(all.end(), area.begin(), area.end());
@@ -63,7 +63,7 @@ void PrintHelp(std::ostream& Out) {
     Out << "Usage: lextool COMMAND [ARGS]\n\n"
            "Reads, writes, merges and converts lexicon files, and moves the strings of form "
            "files\ninto lexicons and keys back. Commands:\n";
-    for (const Command& command : Commands())
+    for (const TCommand& command : Commands())
         Out << "  " << command.Usage << '\n';
     Out << "\nThe extension of a file name picks its format (--reader-id ID overrides it when "
            "reading):\n";
@@ -87,7 +87,7 @@ void PrintHelp(std::ostream& Out) {
 
 } // namespace
 
-LexToolModules::LexToolModules() {
+TLexToolModules::TLexToolModules() {
     RegisterInterchangeFormats();
     RegisterFormFileFormats();
 }
@@ -98,15 +98,15 @@ int RunLexTool(const std::vector<std::string>& Args, std::istream& In, std::ostr
         PrintHelp(Args.empty() ? Err : Out);
         return Args.empty() ? ExitUsage : 0;
     }
-    const std::vector<Command> commands = Commands();
+    const std::vector<TCommand> commands = Commands();
     const auto command = std::find_if(commands.begin(), commands.end(),
-                                      [&](const Command& C) { return Args[0] == C.Name; });
+                                      [&](const TCommand& C) { return Args[0] == C.Name; });
     if (command == commands.end()) {
         Err << "lextool: unknown command '" << Args[0] << "' (see lextool --help)\n";
         return ExitUsage;
     }
     try {
-        const Arguments parsed = Parse(Args, 1, command->Valued, command->Flags);
+        const TArguments parsed = Parse(Args, 1, command->Valued, command->Flags);
         if (parsed.Help) {
             Out << "Usage: " << command->Usage << '\n';
             if (*command->Details) Out << '\n' << command->Details;
@@ -116,12 +116,12 @@ int RunLexTool(const std::vector<std::string>& Args, std::istream& In, std::ostr
         }
         if (parsed.Positional.size() < command->MinArgs ||
             parsed.Positional.size() > command->MaxArgs)
-            throw UsageError("wrong number of arguments");
+            throw EUsageError("wrong number of arguments");
         command->Run(parsed, In, Out, Err);
         return 0;
     } catch (const EAbort&) {
         return ExitFailure; // the refusal has been reported already
-    } catch (const UsageError& e) {
+    } catch (const EUsageError& e) {
         Err << "lextool " << command->Name << ": " << e.what() << '\n';
         if (e.ShowUsage) Err << "Usage: " << command->Usage << '\n';
         return ExitUsage;

@@ -11,9 +11,9 @@ namespace lex {
 // lextool's start-up: the run-time library's registries, then the file
 // formats of the libraries above it that lextool reads and writes; taken
 // down in reverse. Held for as long as commands run.
-class LexToolModules {
+class TLexToolModules {
 public:
-    LexToolModules();
+    TLexToolModules();
 
 private:
     // A member, so it is up before the body runs and down after it.

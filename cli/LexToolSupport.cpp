@@ -58,7 +58,7 @@ std::vector<std::string> SplitList(const std::string& Text) {
     return items;
 }
 
-ScriptedAnswers::ScriptedAnswers(std::ostream& Err, TOverwriteAnswer Answer, bool Strict)
+TScriptedAnswers::TScriptedAnswers(std::ostream& Err, TOverwriteAnswer Answer, bool Strict)
     : answerer_([this, Answer, Strict](const TOverwriteQuestion& Question) {
           if (Strict) {
               const TLexColumn& column = Question.Column;
@@ -80,17 +80,17 @@ TOverwriteAnswer ParseAnswer(const std::string& Text) {
     if (Text.empty() || Text == "yes") return TOverwriteAnswer::Overwrite;
     if (Text == "no") return TOverwriteAnswer::Keep;
     if (Text == "cancel") return TOverwriteAnswer::OverwriteAll;
-    throw UsageError("--answer must be yes, no or cancel");
+    throw EUsageError("--answer must be yes, no or cancel");
 }
 
-TLexEditorOptions EditorOptions(const Arguments& A) {
+TLexEditorOptions EditorOptions(const TArguments& A) {
     TLexEditorOptions options;
     options.CaseSensitive = A.Has("case-sensitive");
     options.Lenient = A.Has("lenient");
     return options;
 }
 
-std::string ReadLexiconBytes(const Arguments& A, const std::string& FileName) {
+std::string ReadLexiconBytes(const TArguments& A, const std::string& FileName) {
     std::string bytes = ReadFileBytes(FileName);
     if (A.Has("lenient")) return bytes;
     const std::string damage =
@@ -99,7 +99,7 @@ std::string ReadLexiconBytes(const Arguments& A, const std::string& FileName) {
     return bytes;
 }
 
-std::unique_ptr<TCustomStreamLexReader> OpenLexicon(const Arguments& A,
+std::unique_ptr<TCustomStreamLexReader> OpenLexicon(const TArguments& A,
                                                     const std::string& FileName) {
     return LexFileReaderClass(FileName, A.Option("reader-id"))(ReadLexiconBytes(A, FileName));
 }

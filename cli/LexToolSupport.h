@@ -26,14 +26,14 @@ namespace cli {
 
 // Reported with the command's usage line, unless the message shows the
 // right form itself.
-struct UsageError : std::runtime_error {
-    explicit UsageError(const std::string& Message, bool ShowUsage = true)
+struct EUsageError : std::runtime_error {
+    explicit EUsageError(const std::string& Message, bool ShowUsage = true)
         : std::runtime_error(Message), ShowUsage(ShowUsage) {}
     bool ShowUsage;
 };
 
 // Positional arguments and --name [value] options of one subcommand.
-struct Arguments {
+struct TArguments {
     std::vector<std::string> Positional;
     std::map<std::string, std::string> Options; // flags map to ""
     bool Help = false;
@@ -45,38 +45,38 @@ struct Arguments {
     }
 };
 
-struct Command {
+struct TCommand {
     std::string Name;
     std::string Usage;
     std::vector<std::string> Valued;
     std::vector<std::string> Flags;
     size_t MinArgs;
     size_t MaxArgs;
-    std::function<void(const Arguments&, std::istream&, std::ostream&, std::ostream&)> Run;
+    std::function<void(const TArguments&, std::istream&, std::ostream&, std::ostream&)> Run;
     // What the command does and what each option means, for --help.
     const char* Details = "";
 };
 
 // The commands of each area, in the order the help lists them.
-const std::vector<Command>& LexiconCommands();
-const std::vector<Command>& FormCommands();
+const std::vector<TCommand>& LexiconCommands();
+const std::vector<TCommand>& FormCommands();
 // One export and one import command per translators' format registered.
-std::vector<Command> InterchangeCommands();
-const std::vector<Command>& CheckCommands();
-const std::vector<Command>& DatabaseCommands();
+std::vector<TCommand> InterchangeCommands();
+const std::vector<TCommand>& CheckCommands();
+const std::vector<TCommand>& DatabaseCommands();
 
 // --answer yes|no|cancel; yes when empty.
 TOverwriteAnswer ParseAnswer(const std::string& Text);
 
 // The editor options a command's --case-sensitive and --lenient ask for.
-TLexEditorOptions EditorOptions(const Arguments& A);
+TLexEditorOptions EditorOptions(const TArguments& A);
 
 // The bytes of lexicon FileName, to be read with --reader-id's reader or the
 // one its extension names. Unless --lenient, a text lexicon whose structure
 // is damaged is refused with its first faulty line, before anything is done.
-std::string ReadLexiconBytes(const Arguments& A, const std::string& FileName);
+std::string ReadLexiconBytes(const TArguments& A, const std::string& FileName);
 // Its reader.
-std::unique_ptr<TCustomStreamLexReader> OpenLexicon(const Arguments& A,
+std::unique_ptr<TCustomStreamLexReader> OpenLexicon(const TArguments& A,
                                                     const std::string& FileName);
 
 // Each byte becomes the code point of the same number, so any value prints
@@ -91,14 +91,14 @@ std::vector<std::string> SplitList(const std::string& Text);
 // question (Answerer) with `answer`, while any message the document shows
 // (a refusal) goes to standard error. With strict, the overwrite question is
 // an error instead.
-class ScriptedAnswers {
+class TScriptedAnswers {
 public:
-    explicit ScriptedAnswers(std::ostream& Err,
-                             TOverwriteAnswer Answer = TOverwriteAnswer::Overwrite,
-                             bool Strict = false);
-    ~ScriptedAnswers() { SetMessageBoxHook(std::move(previous_)); }
-    ScriptedAnswers(const ScriptedAnswers&) = delete;
-    ScriptedAnswers& operator=(const ScriptedAnswers&) = delete;
+    explicit TScriptedAnswers(std::ostream& Err,
+                              TOverwriteAnswer Answer = TOverwriteAnswer::Overwrite,
+                              bool Strict = false);
+    ~TScriptedAnswers() { SetMessageBoxHook(std::move(previous_)); }
+    TScriptedAnswers(const TScriptedAnswers&) = delete;
+    TScriptedAnswers& operator=(const TScriptedAnswers&) = delete;
     const TOverwriteAnswerer& Answerer() const { return answerer_; }
     // How many overwrite questions were answered.
     int Answered() const { return answered_; }

@@ -20,12 +20,12 @@ namespace lex::cli {
 
 namespace {
 
-void Convert(const Arguments& A, std::istream&, std::ostream&, std::ostream&) {
+void Convert(const TArguments& A, std::istream&, std::ostream&, std::ostream&) {
     const auto reader = OpenLexicon(A, A.Positional[0]);
     WriteLexFile(*reader, A.Positional[1]);
 }
 
-void Dump(const Arguments& A, std::istream&, std::ostream& Out, std::ostream&) {
+void Dump(const TArguments& A, std::istream&, std::ostream& Out, std::ostream&) {
     const auto reader = OpenLexicon(A, A.Positional[0]);
     TReadScope scope(*reader);
     const int fields = reader->FieldCount();
@@ -58,7 +58,7 @@ void Dump(const Arguments& A, std::istream&, std::ostream& Out, std::ostream&) {
     }
 }
 
-void Translate(const Arguments& A, std::istream&, std::ostream& Out, std::ostream&) {
+void Translate(const TArguments& A, std::istream&, std::ostream& Out, std::ostream&) {
     const std::string& file = A.Positional[0];
     TLumoMultiStreamLex lexicon;
     lexicon.LexReaderID = LexFileReaderID(file, A.Option("reader-id"));
@@ -70,10 +70,10 @@ void Translate(const Arguments& A, std::istream&, std::ostream& Out, std::ostrea
                            : lexicon.Translate(key, codePage, seqNo));
 }
 
-void Chinese(const Arguments& A, std::istream& In, std::ostream& Out, std::ostream&) {
+void Chinese(const TArguments& A, std::istream& In, std::ostream& Out, std::ostream&) {
     const std::string& direction = A.Positional[0];
     if (direction != "gb2big5" && direction != "big52gb")
-        throw UsageError("direction must be gb2big5 or big52gb");
+        throw EUsageError("direction must be gb2big5 or big52gb");
     const std::string text(std::istreambuf_iterator<char>(In), {});
     const bool toBig5 = direction == "gb2big5";
     if (A.Has("phrases")) {
@@ -86,12 +86,12 @@ void Chinese(const Arguments& A, std::istream& In, std::ostream& Out, std::ostre
 
 // The output is named by an option, as msgcat and lconvert do: the old
 // "merge OUT IN..." form silently replaced a file meant as an input.
-void Merge(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
+void Merge(const TArguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
     if (!A.Has("output"))
-        throw UsageError("the output is named with -o: lextool merge IN [IN...] -o OUT", false);
+        throw EUsageError("the output is named with -o: lextool merge IN [IN...] -o OUT", false);
     const TOverwriteAnswer answer = ParseAnswer(A.Option("answer"));
     TLexDocument document(EditorOptions(A));
-    const ScriptedAnswers answers(Err, answer, A.Has("strict"));
+    const TScriptedAnswers answers(Err, answer, A.Has("strict"));
     OpenFile(document, A.Positional[0], answers.Answerer());
     for (size_t i = 1; i < A.Positional.size(); ++i)
         ImportFile(document, A.Positional[i], answers.Answerer());
@@ -99,9 +99,9 @@ void Merge(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& E
     Out << answers.Answered() << " overwrite questions answered\n";
 }
 
-void Export(const Arguments& A, std::istream&, std::ostream&, std::ostream& Err) {
+void Export(const TArguments& A, std::istream&, std::ostream&, std::ostream& Err) {
     TLexDocument document(EditorOptions(A));
-    const ScriptedAnswers answers(Err);
+    const TScriptedAnswers answers(Err);
     OpenFile(document, A.Positional[0], answers.Answerer());
     std::vector<TLexBand*> filter;
     for (const std::string& codePage : SplitList(A.Option("languages")))
@@ -113,13 +113,13 @@ void Export(const Arguments& A, std::istream&, std::ostream&, std::ostream& Err)
         document.Tree().Select(node);
     }
     if (nodesOnly && document.Tree().SelectionCount() == 0)
-        throw UsageError("--nodes needs at least one key");
+        throw EUsageError("--nodes needs at least one key");
     WriteCopy(document, nodesOnly, filter, {}, A.Positional[1]);
 }
 
-void Tree(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
+void Tree(const TArguments& A, std::istream&, std::ostream& Out, std::ostream& Err) {
     TLexDocument document(EditorOptions(A));
-    const ScriptedAnswers answers(Err);
+    const TScriptedAnswers answers(Err);
     OpenFile(document, A.Positional[0], answers.Answerer());
     const TLexTree& tree = document.Tree();
     const bool text = A.Has("text");
@@ -148,8 +148,8 @@ void Tree(const Arguments& A, std::istream&, std::ostream& Out, std::ostream& Er
 
 } // namespace
 
-const std::vector<Command>& LexiconCommands() {
-    static const std::vector<Command> commands = {
+const std::vector<TCommand>& LexiconCommands() {
+    static const std::vector<TCommand> commands = {
         {"convert",
          "lextool convert IN OUT [--reader-id ID]",
          {"reader-id"},

@@ -11,7 +11,7 @@ namespace {
 
 class CheckCommandTest : public ::testing::Test {
 protected:
-    LexToolModules modules_;
+    TLexToolModules modules_;
     int Run(std::vector<std::string> Args) {
         std::istringstream in;
         std::ostringstream out, err;

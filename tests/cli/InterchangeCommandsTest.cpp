@@ -16,7 +16,7 @@ using ::testing::Not;
 
 class InterchangeCommandsTest : public ::testing::Test {
 protected:
-    LexToolModules modules_;
+    TLexToolModules modules_;
     int Run(std::vector<std::string> Args) {
         std::istringstream in;
         std::ostringstream out, err;

@@ -20,7 +20,7 @@ struct Result {
 
 class LexToolTest : public ::testing::Test {
 protected:
-    LexToolModules modules_;
+    TLexToolModules modules_;
     Result Run(std::vector<std::string> Args, const std::string& Input = "") {
         std::istringstream in(Input);
         std::ostringstream out, err;
