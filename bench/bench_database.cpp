@@ -7,6 +7,7 @@
 // names a server, on PostgreSQL. Times are wall times; the lextool commands
 // and the loaders run as processes, so that a save's peak memory is its own.
 #include "LexiconGenerator.h"
+#include "ProcessFigures.h"
 #include "RatioReporter.h"
 #include "database/SQLClientDataSet.h"
 #include "database/SQLConnection.h"
@@ -30,8 +31,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -66,49 +65,6 @@ std::vector<std::string> MakeKeys() {
         keys.push_back(key + number);
     }
     return keys;
-}
-
-std::string Quoted(const std::string& Text) {
-    std::string quoted = "'";
-    for (const char c : Text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs Command under /bin/sh; its wall time in seconds and its peak memory
-// in bytes. Throws when it fails.
-struct ProcessFigures {
-    double Seconds;
-    double PeakBytes;
-};
-ProcessFigures RunMeasured(const std::string& Command) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        execl("/bin/sh", "sh", "-c", Command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        throw std::runtime_error("Failed: " + Command);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return {elapsed.count(), usage.ru_maxrss * 1024.0};
-}
-
-// A process's peak memory counts what it had before exec, so a child of
-// this big process would show our own size: RunMeasured runs in a fresh
-// copy of this program, started small, which prints the figures.
-constexpr std::string_view MeasureOption = "--run-measured";
-ProcessFigures RunProcess(const std::string& Command) {
-    const std::string launcher = "/proc/" + std::to_string(getpid()) + "/exe";
-    FILE* pipe =
-        popen((launcher + " " + std::string(MeasureOption) + " " + Quoted(Command)).c_str(), "r");
-    ProcessFigures figures{};
-    const bool read = pipe && fscanf(pipe, "%lf %lf", &figures.Seconds, &figures.PeakBytes) == 2;
-    if (!pipe || pclose(pipe) != 0 || !read) throw std::runtime_error("Failed: " + Command);
-    return figures;
 }
 
 std::string Utf8(std::string_view Bytes, int CodePage) {
@@ -177,13 +133,13 @@ struct Backend {
     fs::path Lexicon() const { return Folder / "lexicon.lxb"; }
     std::string LexTool(const std::string& Arguments) const {
         return std::string(LEXBENCH_LEXTOOL) + " " + Arguments + " --ini " +
-               Quoted((Folder / "bench.ini").string()) + " >/dev/null";
+               lexbench::Quoted((Folder / "bench.ini").string()) + " >/dev/null";
     }
     // The first save: lextool into an empty table.
-    ProcessFigures SaveIntoEmptyTable() {
+    lexbench::TProcessFigures SaveIntoEmptyTable() {
         Admin->ExecuteDirect("delete from " + Table);
-        const ProcessFigures figures =
-            RunProcess(LexTool("db-save " + Quoted(Lexicon().string()) + " " + Table));
+        const lexbench::TProcessFigures figures = lexbench::RunProcess(
+            LexTool("db-save " + lexbench::Quoted(Lexicon().string()) + " " + Table));
         Filled = true;
         return figures;
     }
@@ -219,8 +175,8 @@ struct Backend {
 
 std::string Backend::Client(const std::string& Statement) const {
     if (Name == "SQLite")
-        return "sqlite3 " + Quoted(ParamValue(Settings.Params, "Database")) + " " +
-               Quoted(Statement);
+        return "sqlite3 " + lexbench::Quoted(ParamValue(Settings.Params, "Database")) + " " +
+               lexbench::Quoted(Statement);
     std::string connection;
     for (const auto& [param, key] : std::map<std::string, std::string>{{"HostName", "host"},
                                                                        {"Port", "port"},
@@ -229,7 +185,8 @@ std::string Backend::Client(const std::string& Statement) const {
                                                                        {"Password", "password"}})
         if (const std::string value = ParamValue(Settings.Params, param); !value.empty())
             connection += key + "=" + value + " ";
-    return "psql -X -q -v ON_ERROR_STOP=1 " + Quoted(connection) + " -c " + Quoted(Statement);
+    return "psql -X -q -v ON_ERROR_STOP=1 " + lexbench::Quoted(connection) + " -c " +
+           lexbench::Quoted(Statement);
 }
 
 std::string Backend::LoadCommand() const {
@@ -240,7 +197,7 @@ std::string Backend::LoadCommand() const {
 
 std::string Backend::ExportCommand() const {
     const std::string out = (Folder / "out.csv").string();
-    return Name == "SQLite" ? Client("select * from " + Table) + " -csv > " + Quoted(out)
+    return Name == "SQLite" ? Client("select * from " + Table) + " -csv > " + lexbench::Quoted(out)
                             : Client("\\copy " + Table + " to '" + out + "' csv");
 }
 
@@ -250,13 +207,13 @@ std::vector<std::unique_ptr<Backend>>& Backends() {
 }
 
 // Subprocess figures go to the benchmark as manual time.
-void Report(benchmark::State& State, const ProcessFigures& Figures) {
+void Report(benchmark::State& State, const lexbench::TProcessFigures& Figures) {
     State.SetIterationTime(Figures.Seconds);
 }
 
 void FirstSave(benchmark::State& State, Backend* B) {
     for (auto _ : State) {
-        const ProcessFigures figures = B->SaveIntoEmptyTable();
+        const lexbench::TProcessFigures figures = B->SaveIntoEmptyTable();
         PeakBytes()[B->Name] = std::max(PeakBytes()[B->Name], figures.PeakBytes);
         Report(State, figures);
     }
@@ -266,7 +223,7 @@ void FirstSave(benchmark::State& State, Backend* B) {
 void Import(benchmark::State& State, Backend* B) {
     for (auto _ : State) {
         B->Admin->ExecuteDirect("delete from " + B->ImportTable);
-        Report(State, RunProcess(B->LoadCommand()));
+        Report(State, lexbench::RunProcess(B->LoadCommand()));
     }
     State.SetItemsProcessed(State.iterations() * Records);
 }
@@ -275,14 +232,15 @@ void DbLoad(benchmark::State& State, Backend* B) {
     B->Fill();
     const std::string out = (B->Folder / "loaded.lxb").string();
     for (auto _ : State)
-        Report(State, RunProcess(B->LexTool("db-load " + B->Table + " " + Quoted(out))));
+        Report(State, lexbench::RunProcess(
+                          B->LexTool("db-load " + B->Table + " " + lexbench::Quoted(out))));
     State.SetItemsProcessed(State.iterations() * Records);
 }
 
 void Export(benchmark::State& State, Backend* B) {
     B->Fill();
     for (auto _ : State)
-        Report(State, RunProcess(B->ExportCommand()));
+        Report(State, lexbench::RunProcess(B->ExportCommand()));
     State.SetItemsProcessed(State.iterations() * Records);
 }
 
@@ -356,14 +314,7 @@ void PrintTable(const lexbench::RatioReporter& R) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && argv[1] == MeasureOption) try {
-            const ProcessFigures figures = RunMeasured(argv[2]);
-            std::printf("%f %f\n", figures.Seconds, figures.PeakBytes);
-            return 0;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
+    if (const auto measured = lexbench::RunAsMeasuringCopy(argc, argv)) return *measured;
     QCoreApplication app(argc, argv);
     const TRuntimeModules modules;
     InitializeCodePageList();

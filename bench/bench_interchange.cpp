@@ -4,6 +4,7 @@
 // same with the TS file, all as processes (wall time, each one's peak
 // memory); and, in this process, our PO reader against gettext's library.
 // LEXBENCH_MESSAGES sets the number of messages (default 1,000,000).
+#include "ProcessFigures.h"
 #include "RatioReporter.h"
 #include "interchange/InterchangeFormats.h"
 #include "interchange/PoFormat.h"
@@ -19,8 +20,6 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -30,48 +29,6 @@ namespace fs = std::filesystem;
 int Messages() {
     const char* text = std::getenv("LEXBENCH_MESSAGES");
     return text && std::atoi(text) > 0 ? std::atoi(text) : 1'000'000;
-}
-
-std::string Quoted(const std::string& Text) {
-    std::string quoted = "'";
-    for (const char c : Text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-struct ProcessFigures {
-    double Seconds;
-    double PeakBytes;
-};
-
-ProcessFigures RunMeasured(const std::string& Command) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        execl("/bin/sh", "sh", "-c", Command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        throw std::runtime_error("Failed: " + Command);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return {elapsed.count(), usage.ru_maxrss * 1024.0};
-}
-
-// A child's peak memory counts what it had before exec: the command runs
-// under a fresh copy of this program, started small, which prints the
-// figures.
-constexpr std::string_view MeasureOption = "--run-measured";
-ProcessFigures RunProcess(const std::string& Command) {
-    const std::string launcher = "/proc/" + std::to_string(getpid()) + "/exe";
-    FILE* pipe =
-        popen((launcher + " " + std::string(MeasureOption) + " " + Quoted(Command)).c_str(), "r");
-    ProcessFigures figures{};
-    const bool read = pipe && fscanf(pipe, "%lf %lf", &figures.Seconds, &figures.PeakBytes) == 2;
-    if (!pipe || pclose(pipe) != 0 || !read) throw std::runtime_error("Failed: " + Command);
-    return figures;
 }
 
 struct Files {
@@ -125,7 +82,7 @@ std::string LexTool(const std::string& Arguments) {
 
 void Process(benchmark::State& State, const std::string& Name, const std::string& Command) {
     for (auto _ : State) {
-        const ProcessFigures figures = RunProcess(Command);
+        const lexbench::TProcessFigures figures = lexbench::RunProcess(Command);
         PeakBytes()[Name] = std::max(PeakBytes()[Name], figures.PeakBytes);
         State.SetIterationTime(figures.Seconds);
     }
@@ -168,20 +125,14 @@ void PrintTable(const lexbench::RatioReporter& R) {
         R.Print("%-28s %9.2f %9.2f   %s\n", (std::string(ours) + " vs " + peer).c_str(), ratio,
                 memory, lexbench::GoalMark(ratio >= 5 && memory <= 3));
     }
-    R.Print("%-28s %9.2f\n", "PO read: library / ours", R.TimeRatio("po read/library", "po read/ours"));
+    R.Print("%-28s %9.2f\n", "PO read: library / ours",
+            R.TimeRatio("po read/library", "po read/ours"));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && argv[1] == MeasureOption) try {
-            const ProcessFigures figures = RunMeasured(argv[2]);
-            std::printf("%f %f\n", figures.Seconds, figures.PeakBytes);
-            return 0;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
+    if (const auto measured = lexbench::RunAsMeasuringCopy(argc, argv)) return *measured;
     QCoreApplication app(argc, argv);
     const lex::TRuntimeModules modules;
     lex::RegisterInterchangeFormats();
@@ -192,10 +143,10 @@ int main(int argc, char** argv) {
     files.Po = files.Folder / "de.po";
     files.Ts = files.Folder / "de.ts";
     MakeFiles(Messages());
-    const std::string lexicon = Quoted(files.Lexicon.string());
-    const std::string out = Quoted((files.Folder / "out").string());
-    const std::string po = Quoted(files.Po.string());
-    const std::string ts = Quoted(files.Ts.string());
+    const std::string lexicon = lexbench::Quoted(files.Lexicon.string());
+    const std::string out = lexbench::Quoted((files.Folder / "out").string());
+    const std::string po = lexbench::Quoted(files.Po.string());
+    const std::string ts = lexbench::Quoted(files.Ts.string());
     const std::map<std::string, std::string> commands = {
         {"msgcat", "msgcat " + po + " -o " + out + ".po"},
         {"po-import", LexTool("po-import " + lexicon + " 1252 0 " + po + " " + out + ".lxc")},
@@ -209,7 +160,9 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1);
-    benchmark::RegisterBenchmark("po read/ours", ReadPoOurs)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("po read/ours", ReadPoOurs)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     benchmark::RegisterBenchmark("po read/library", ReadPoLibrary)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
