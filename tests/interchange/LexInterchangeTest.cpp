@@ -131,8 +131,8 @@ TEST_F(LexInterchangeTest, PluralFormsFillFurtherSequencesOnlyWhenAskedAndAskBef
         unit.Values = {u"%d Datei", u"%d Dateien"};
         overwrites_.assign(Answers.begin(), Answers.end());
         shown_.clear();
-        const TImportReport report =
-            ImportCatalog(doc, catalog, "1252", "1", {.Plurals = Plurals}, Answerer(doc));
+        const TImportReport report = ImportCatalog(
+            doc, catalog, "1252", "1", TImportOptions{.Plurals = Plurals}, Answerer(doc));
         return std::pair{Outline(doc), report.PluralsCut};
     };
     EXPECT_EQ(import(false, {}),
@@ -175,7 +175,7 @@ TEST_F(LexInterchangeTest, UnfinishedEntriesAreLeftOutAndCountedUnlessAskedFor) 
                             "ffnen]");
 
     TLexDocument taken;
-    report = ImportCatalog(taken, catalog, "1252", "0", {.Unfinished = true}, {});
+    report = ImportCatalog(taken, catalog, "1252", "0", TImportOptions{.Unfinished = true}, {});
     EXPECT_EQ(report.LeftOutText(), "left out: 2 obsolete");
     EXPECT_EQ(Outline(taken), "Gamma: %f[1252/0=Ctrl+F] Zoom[1252/0=Zoom] Pending Open[1252/0=\xD6"
                               "ffnen]");
