@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace lex {
 
 // "Export Language" and "Import Translations": which language (a code page)
-// and sequence a translator's file is made from or goes into. The caller
+// and sequence a translator's file is made from or goes into, and how. The caller
 // lists the languages; an import may also name a sequence the language does
 // not have yet, which the import adds.
 class TFormTranslationLanguage : public QDialog {
@@ -30,15 +34,40 @@ public:
     // Shows the language of CodePage, when listed.
     void SelectCodePage(const std::string& CodePage);
 
+    // An import's choices: unfinished entries as values, plural forms into
+    // the sequences after the chosen one. Both start off, since either may
+    // put a guess or a form where a finished value stood.
+    void AddImportChoices();
+    // An export's choices: plural forms from the following sequences, a
+    // reference language shown to translators (Sources as listed, "none"
+    // first), the keys' locale, and a translator's file to update.
+    void AddExportChoices(const QStringList& Sources);
+
     std::string CodePage() const;
     std::string SeqNo() const;
+    bool Unfinished() const;
+    bool Plurals() const;
+    // The row of Sources chosen, or -1 for none.
+    int Source() const;
+    std::string SourceLanguage() const;
+    // The translator's file to update, as the file system names it; empty
+    // for a new file.
+    std::string UpdateFile() const;
 
     QComboBox* ComboBox_Language;
     QComboBox* ComboBox_Sequence;
+    // The choices exist once added; null before.
+    QCheckBox* CheckBox_Unfinished = nullptr;
+    QCheckBox* CheckBox_Plurals = nullptr;
+    QComboBox* ComboBox_Source = nullptr;
+    QLineEdit* Edit_SourceLanguage = nullptr;
+    QLineEdit* Edit_Update = nullptr;
+    QPushButton* Button_Update = nullptr;
 
 private:
     void ShowSequences();
 
+    QFormLayout* form_;
     std::vector<QStringList> sequences_; // by language row
 };
 

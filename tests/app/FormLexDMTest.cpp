@@ -183,6 +183,22 @@ const std::vector<std::string> InterfaceKeys = {
     "These entries were not imported; the rest was: %s",
     "...and %s more",
     "A translator's file takes a whole language: use Export To File.",
+    "Import unfinished entries",
+    "Plural forms into the next sequences",
+    "Plural forms from the next sequences",
+    "(none)",
+    "Source shown to translators:",
+    "Locale of the keys:",
+    "Update an existing translator's file:",
+    "Import finished.%s",
+    "Values changed: %s",
+    "Keys added: %s",
+    "Entries with plural forms, only the first form taken: %s",
+    "These entries became one key; the later was kept:",
+    "A translator's file is never written over a lexicon: %s",
+    "Not a translator's file: %s",
+    "Key and value differ in a line break at the start or end, which gettext refuses in a finished "
+    "entry; these were written as unfinished: %s",
     "Check against:",
     "No problems found.",
     "The editor of these findings has been closed.",
@@ -255,7 +271,7 @@ const std::vector<std::string> InterfaceKeys = {
 // Where the about box's four texts sit among them: two after "About...", one
 // after "Lexicon", one after "Minimize" (indexes in the lexicon's key order).
 constexpr size_t AboutBoxIndexes[] = {18, 19, 32, 68};
-constexpr size_t KeyCount = 239;
+constexpr size_t KeyCount = 254;
 
 std::string EmbeddedBytes() {
     return std::string(reinterpret_cast<const char*>(LexGUIData), LexGUIDataSize);

@@ -5,17 +5,22 @@
 #include "editor/view/LexTreeModel.h"
 #include "interchange/LexInterchange.h"
 #include "interchange/ui/FormTranslationLanguage_U.h"
+#include "interchange/ui/InterchangeFlows.h"
+#include "platform/Exceptions.h"
 #include "platform/FileUtil.h"
 #include "support/DocumentState.h"
 #include "support/MainWindowTest.h"
 #include "support/WhenModal.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTreeView>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace lex::test {
@@ -24,9 +29,11 @@ namespace {
 // Plays the language question: records what it proposes, then picks the
 // code page and sequence (typed, for an import's new sequence).
 void PlayLanguageDialog(const std::string& CodePage, const QString& SeqNo,
-                        std::string* Proposed = nullptr) {
+                        std::string* Proposed = nullptr,
+                        std::function<void(TFormTranslationLanguage&)> Choose = {}) {
     WhenModal<TFormTranslationLanguage>([=](TFormTranslationLanguage& Dialog) {
         if (Proposed) *Proposed = Dialog.CodePage();
+        if (Choose) Choose(Dialog);
         Dialog.SelectCodePage(CodePage);
         if (Dialog.ComboBox_Sequence->isEditable())
             Dialog.ComboBox_Sequence->setEditText(SeqNo);
@@ -41,8 +48,8 @@ protected:
     TranslatorsFilesWindowTest() { Start(); }
 
     // "File" with "&Open" and "Save" under it, in French (1252) and in a
-    // second language (936) whose values are plain ASCII.
-    TFormLexEditor& OpenSample() {
+    // second language (936) whose values are plain ASCII; Extra rows after.
+    TFormLexEditor& OpenSample(const std::string& Extra = {}) {
         const std::string path = dir_ / "sample.lxc";
         std::ofstream out(path, std::ios::binary);
         out << "\"LexKey\",\"CodePage\",\"SeqNo\",\"DisplayValue\",\"CatalogID\",\r\n"
@@ -51,7 +58,8 @@ protected:
                "\"&Open\",\"1252\",\"0\",\"Ouvrir\",\"File\",\r\n"
                "\"&Open\",\"936\",\"0\",\"&DaKai\",\"File\",\r\n"
                "\"Save\",\"1252\",\"0\",\"Enregistrer\",\"File\",\r\n"
-               "\"Save\",\"936\",\"0\",\"BaoCun\",\"File\",\r\n";
+               "\"Save\",\"936\",\"0\",\"BaoCun\",\"File\",\r\n"
+            << Extra;
         out.close();
         window_->OpenLexiconFile(path);
         Settle();
@@ -97,7 +105,10 @@ TEST_F(TranslatorsFilesWindowTest, ALanguageGoesOutAndComesBackIntoAnotherSequen
         EXPECT_EQ(window_->ActiveEditor()->Document().FindNodeByKey("Save")->Parent(),
                   window_->ActiveEditor()->Document().FindNodeByKey("File"));
         EXPECT_TRUE(editor.Document().Modified());
-        EXPECT_TRUE(boxes_.Shown.empty()) << boxes_.Shown.front();
+        ASSERT_EQ(boxes_.Shown.size(), 1u);
+        EXPECT_EQ(boxes_.Shown[0],
+                  "Import Translations|Import finished.\nValues changed: 3\nKeys added: 0");
+        boxes_.Shown.clear();
         SetModified(editor.Document(), false);
         window_->SubWindowOf(editor)->close();
         Settle();
@@ -195,10 +206,11 @@ TEST_F(TranslatorsFilesWindowTest, ImportAsksBeforeOverwritingAndReportsWhatItLe
         ASSERT_EQ(boxes_.Shown.size(), 2u);
         EXPECT_EQ(boxes_.Shown[0].rfind("Confirm|Value Already Exists!", 0), 0u) << boxes_.Shown[0];
         EXPECT_NE(boxes_.Shown[0].find("Ouvrir..."), std::string::npos) << boxes_.Shown[0];
-        EXPECT_EQ(boxes_.Shown[1].rfind("Warning|These entries were not imported; the rest was: \n"
-                                        "in.po:12: \"Close\": ",
-                                        0),
-                  0u)
+        EXPECT_EQ(boxes_.Shown[1].rfind("Warning|Import finished.\nValues changed: ", 0), 0u)
+            << boxes_.Shown[1];
+        EXPECT_NE(boxes_.Shown[1].find("\nThese entries were not imported; the rest was: \n"
+                                       "in.po:12: \"Close\": "),
+                  std::string::npos)
             << boxes_.Shown[1];
         EXPECT_EQ(Value("&Open", "1252", "0"), c.Open);
         EXPECT_EQ(Value("Save", "1252", "0"), "Enregistrer");
@@ -208,6 +220,123 @@ TEST_F(TranslatorsFilesWindowTest, ImportAsksBeforeOverwritingAndReportsWhatItLe
         window_->SubWindowOf(editor)->close();
         Settle();
     }
+}
+
+// The import's choices start off: a fuzzy guess stays out and only a plural
+// message's first form is taken, both told in the summary. Checked, the
+// guess arrives and the second form goes into the next sequence.
+TEST_F(TranslatorsFilesWindowTest, ImportTakesUnfinishedEntriesAndPluralFormsOnlyWhenChosen) {
+    const std::string file = dir_ / "choices.po";
+    std::ofstream(file, std::ios::binary) << "msgid \"\"\n"
+                                             "msgstr \"\"\n"
+                                             "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                                             "\"Plural-Forms: nplurals=2; plural=(n > 1);\\n\"\n"
+                                             "\n"
+                                             "#, fuzzy\n"
+                                             "msgid \"Save\"\n"
+                                             "msgstr \"Sauver\"\n"
+                                             "\n"
+                                             "msgid \"%d file\"\n"
+                                             "msgid_plural \"%d files\"\n"
+                                             "msgstr[0] \"%d fichier\"\n"
+                                             "msgstr[1] \"%d fichiers\"\n";
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen);
+        TFormLexEditor& editor = OpenSample("\"Other\",\"1252\",\"1\",\"Autre\",,\r\n");
+        boxes_.Shown.clear();
+        boxes_.Answers = {IDYES};
+        bool startedOff = false;
+        PlayOpenDialog(file);
+        PlayLanguageDialog("1252", QStringLiteral("0"), nullptr,
+                           [&](TFormTranslationLanguage& Dialog) {
+                               startedOff = !Dialog.CheckBox_Unfinished->isChecked() &&
+                                            !Dialog.CheckBox_Plurals->isChecked();
+                               Dialog.CheckBox_Unfinished->setChecked(chosen);
+                               Dialog.CheckBox_Plurals->setChecked(chosen);
+                           });
+        window_->Action_Import->trigger();
+        EXPECT_TRUE(startedOff);
+        EXPECT_EQ(Value("Save", "1252", "0"), chosen ? "Sauver" : "Enregistrer");
+        EXPECT_EQ(Value("%d file", "1252", "0"), "%d fichier");
+        EXPECT_EQ(Value("%d file", "1252", "1"), chosen ? "%d fichiers" : "");
+        ASSERT_FALSE(boxes_.Shown.empty());
+        const std::string& summary = boxes_.Shown.back();
+        EXPECT_EQ(summary.find("left out: 1 fuzzy") != std::string::npos, !chosen) << summary;
+        EXPECT_EQ(summary.find("only the first form taken: 1") != std::string::npos, !chosen)
+            << summary;
+        SetModified(editor.Document(), false);
+        window_->SubWindowOf(editor)->close();
+        Settle();
+    }
+}
+
+// The export's choices reach the file: plural forms from the next sequence,
+// the reference language as a comment for translators, the keys' locale and
+// an existing translator's file whose own comment stays. A key whose value
+// gains a final line break is written unfinished and named afterwards.
+TEST_F(TranslatorsFilesWindowTest, ExportWritesTheChosenPluralsSourceAndUpdatedFile) {
+    OpenSample("\"One file\",\"1252\",\"0\",\"Un fichier\",,\r\n"
+               "\"One file\",\"1252\",\"1\",\"Des fichiers\",,\r\n"
+               "\"One file\",\"936\",\"0\",\"Ge WenJian\",,\r\n"
+               "\"Line\",\"1252\",\"0\",\"Ligne%n\",,\r\n");
+    const std::string theirs = dir_ / "theirs.po";
+    std::ofstream(theirs, std::ios::binary) << "msgid \"\"\n"
+                                               "msgstr \"\"\n"
+                                               "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                                               "\n"
+                                               "# the translator's own note\n"
+                                               "msgid \"Save\"\n"
+                                               "msgstr \"Sauver\"\n";
+    const std::string file = dir_ / "out.po";
+    boxes_.Shown.clear();
+    PlayExportDialog(file);
+    PlayLanguageDialog("1252", QStringLiteral("0"), nullptr, [&](TFormTranslationLanguage& Dialog) {
+        EXPECT_FALSE(Dialog.CheckBox_Plurals->isChecked());
+        EXPECT_EQ(Dialog.Edit_SourceLanguage->text(), QStringLiteral("en"));
+        Dialog.CheckBox_Plurals->setChecked(true);
+        Dialog.ComboBox_Source->setCurrentIndex(
+            Dialog.ComboBox_Source->findText(QStringLiteral("936"), Qt::MatchContains));
+        Dialog.Edit_Update->setText(QString::fromStdString(theirs));
+    });
+    window_->Action_Export->trigger();
+    const std::string written = ReadFileBytes(file);
+    for (const char* part : {"# the translator's own note\n", "msgstr \"Enregistrer\"",
+                             "#. Source: BaoCun", "msgid_plural", "msgstr[1] \"Des fichiers\""})
+        EXPECT_NE(written.find(part), std::string::npos) << part << "\n" << written;
+    EXPECT_EQ(ReadFileBytes(theirs).find("Enregistrer"), std::string::npos);
+    ASSERT_EQ(boxes_.Shown.size(), 1u);
+    EXPECT_EQ(boxes_.Shown[0].rfind("Warning|", 0), 0u) << boxes_.Shown[0];
+    EXPECT_NE(boxes_.Shown[0].find("written as unfinished: \n\"Line\""), std::string::npos)
+        << boxes_.Shown[0];
+}
+
+// A translator's file never replaces a lexicon: neither the editor's own file
+// nor a lexicon named as the file to update is taken, and nothing is written.
+TEST_F(TranslatorsFilesWindowTest, ExportRefusesToWriteOverOrUpdateALexicon) {
+    TFormLexEditor& editor = OpenSample();
+    const std::string lexicon = editor.Document().FileName();
+    const std::string before = ReadFileBytes(lexicon);
+    TLexTree& tree = editor.Document().Tree();
+    std::vector<TLexBand*> bands;
+    for (int i = 1; i < tree.BandCount(); ++i)
+        bands.push_back(tree.Band(i));
+    boxes_.Shown.clear();
+    EXPECT_THROW(ExportTranslations(editor, bands, lexicon, {}, {}, window_.get()), EAbort);
+    ASSERT_EQ(boxes_.Shown.size(), 1u);
+    EXPECT_NE(boxes_.Shown[0].find("never written over a lexicon"), std::string::npos)
+        << boxes_.Shown[0];
+
+    const std::string file = dir_ / "out.po";
+    boxes_.Shown.clear();
+    PlayExportDialog(file);
+    PlayLanguageDialog("1252", QStringLiteral("0"), nullptr, [&](TFormTranslationLanguage& Dialog) {
+        Dialog.Edit_Update->setText(QString::fromStdString(lexicon));
+    });
+    window_->Action_Export->trigger();
+    ASSERT_EQ(boxes_.Shown.size(), 1u);
+    EXPECT_EQ(boxes_.Shown[0].rfind("Error|Not a translator's file: ", 0), 0u) << boxes_.Shown[0];
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(ReadFileBytes(lexicon), before);
 }
 
 } // namespace
