@@ -132,7 +132,7 @@ void ExportTranslations(TFormLexEditor& Editor, const std::vector<TLexBand*>& Ba
     if (std::none_of(Bands.begin(), Bands.end(),
                      [](const TLexBand* Band) { return Band->ColumnCount() > 0; }))
         return;
-    TFormTranslationLanguage dialog("Export Language", ShowHelp, QStringLiteral("file#export"),
+    TFormTranslationLanguage dialog("Export Language", ShowHelp, QStringLiteral("file#translators"),
                                     false, Parent);
     for (const TLexBand* band : Bands)
         if (band->ColumnCount() > 0)
@@ -188,8 +188,8 @@ void ImportTranslations(TFormLexEditor& Editor, const std::string& FileName,
                         QWidget* Parent) {
     TLexDocument& doc = Editor.Document();
     const TTranslationCatalog catalog = ReadCatalogFile(FileName);
-    TFormTranslationLanguage dialog("Import Translations", ShowHelp, QStringLiteral("file#import"),
-                                    true, Parent);
+    TFormTranslationLanguage dialog("Import Translations", ShowHelp,
+                                    QStringLiteral("file#translators"), true, Parent);
     std::vector<std::string> listed;
     for (int i = 1; i < doc.Tree().BandCount(); ++i) {
         const TLexBand& band = *doc.Tree().Band(i);
