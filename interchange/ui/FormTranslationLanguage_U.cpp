@@ -4,37 +4,41 @@
 #include "widgets/DialogButtons.h"
 #include "widgets/GuiText.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace lex {
 
+namespace {
+
+// Rows of the form: the language and sequence, then the choices.
+enum TRow { LanguageRow, SequenceRow, UnfinishedRow, PluralsRow, SourceRow, LocaleRow, UpdateRow };
+
+} // namespace
+
 TFormTranslationLanguage::TFormTranslationLanguage(const char* Caption, TShowHelp Help,
                                                    const QString& HelpTopic, bool NewSequences,
                                                    QWidget* Parent)
     : QDialog(Parent) {
-    setObjectName(QStringLiteral("FormTranslationLanguage"));
+    setupUi(this);
     setWindowTitle(TranslateGUIText(Caption));
-    auto* page = new QWidget(this);
-    auto* form = form_ = new QFormLayout(page);
-    form->setContentsMargins(0, 0, 0, 0);
-    ComboBox_Language = new QComboBox(page);
-    ComboBox_Language->setObjectName(QStringLiteral("ComboBox_Language"));
-    ComboBox_Sequence = new QComboBox(page);
-    ComboBox_Sequence->setObjectName(QStringLiteral("ComboBox_Sequence"));
+    for (QLabel* label : Page->findChildren<QLabel*>())
+        label->setText(TranslateGUIText(FromQString(label->text())));
+    for (QAbstractButton* button : Page->findChildren<QAbstractButton*>())
+        button->setText(TranslateGUIText(FromQString(button->text())));
+    for (int row = UnfinishedRow; row <= UpdateRow; ++row)
+        Layout_Form->setRowVisible(row, false);
     ComboBox_Sequence->setEditable(NewSequences);
-    form->addRow(TranslateGUIText("Select a Language:"), ComboBox_Language);
-    form->addRow(TranslateGUIText("Sequence:"), ComboBox_Sequence);
 
     const TDialogButtons buttons = LayOutDialog(
-        *this, page, [this, help = std::move(Help), HelpTopic] { help(this, HelpTopic); },
+        *this, Page, [this, help = std::move(Help), HelpTopic] { help(this, HelpTopic); },
         [](const char* Text) { return TranslateGUIText(Text); });
     const auto updateOk = [this, ok = buttons.OK] {
         ok->setEnabled(ComboBox_Language->currentIndex() >= 0 &&
@@ -45,6 +49,12 @@ TFormTranslationLanguage::TFormTranslationLanguage(const char* Caption, TShowHel
         updateOk();
     });
     connect(ComboBox_Sequence, &QComboBox::currentTextChanged, this, updateOk);
+    connect(Button_Update, &QPushButton::clicked, this, [this] {
+        const QString name =
+            QFileDialog::getOpenFileName(this, Label_Update->text(), Edit_Update->text(),
+                                         QStringLiteral("*.po *.pot *.ts *.xlf *.xliff"));
+        if (!name.isEmpty()) Edit_Update->setText(name);
+    });
 }
 
 void TFormTranslationLanguage::AddLanguage(const QString& Text, const std::string& CodePage,
@@ -58,67 +68,44 @@ void TFormTranslationLanguage::SelectCodePage(const std::string& CodePage) {
     if (row >= 0) ComboBox_Language->setCurrentIndex(row);
 }
 
+void TFormTranslationLanguage::ShowRows(int First, int Last) {
+    for (int row = First; row <= Last; ++row)
+        Layout_Form->setRowVisible(row, true);
+    adjustSize();
+}
+
 void TFormTranslationLanguage::AddImportChoices() {
-    CheckBox_Unfinished = new QCheckBox(TranslateGUIText("Import unfinished entries"), this);
-    CheckBox_Unfinished->setObjectName(QStringLiteral("CheckBox_Unfinished"));
-    CheckBox_Plurals =
-        new QCheckBox(TranslateGUIText("Plural forms into the next sequences"), this);
-    CheckBox_Plurals->setObjectName(QStringLiteral("CheckBox_Plurals"));
-    form_->addRow(CheckBox_Unfinished);
-    form_->addRow(CheckBox_Plurals);
+    ShowRows(UnfinishedRow, PluralsRow);
 }
 
 void TFormTranslationLanguage::AddExportChoices(const QStringList& Sources) {
-    CheckBox_Plurals =
-        new QCheckBox(TranslateGUIText("Plural forms from the next sequences"), this);
-    CheckBox_Plurals->setObjectName(QStringLiteral("CheckBox_Plurals"));
-    form_->addRow(CheckBox_Plurals);
-    ComboBox_Source = new QComboBox(this);
-    ComboBox_Source->setObjectName(QStringLiteral("ComboBox_Source"));
+    CheckBox_Plurals->setText(TranslateGUIText("Plural forms from the next sequences"));
     ComboBox_Source->addItem(TranslateGUIText("(none)"));
     ComboBox_Source->addItems(Sources);
-    form_->addRow(TranslateGUIText("Source shown to translators:"), ComboBox_Source);
-    Edit_SourceLanguage = new QLineEdit(QStringLiteral("en"), this);
-    Edit_SourceLanguage->setObjectName(QStringLiteral("Edit_SourceLanguage"));
-    form_->addRow(TranslateGUIText("Locale of the keys:"), Edit_SourceLanguage);
-    auto* update = new QWidget(this);
-    auto* row = new QHBoxLayout(update);
-    row->setContentsMargins(0, 0, 0, 0);
-    Edit_Update = new QLineEdit(update);
-    Edit_Update->setObjectName(QStringLiteral("Edit_Update"));
-    Button_Update = new QPushButton(TranslateGUIText("Browse..."), update);
-    Button_Update->setObjectName(QStringLiteral("Button_Update"));
-    row->addWidget(Edit_Update);
-    row->addWidget(Button_Update);
-    form_->addRow(TranslateGUIText("Update an existing translator's file:"), update);
-    connect(Button_Update, &QPushButton::clicked, this, [this] {
-        const QString name = QFileDialog::getOpenFileName(
-            this, TranslateGUIText("Update an existing translator's file:"), Edit_Update->text(),
-            QStringLiteral("*.po *.pot *.ts *.xlf *.xliff"));
-        if (!name.isEmpty()) Edit_Update->setText(name);
-    });
+    ShowRows(PluralsRow, UpdateRow);
 }
 
+// A choice the flow did not add stays hidden at its default: off, none,
+// "en", no file.
 bool TFormTranslationLanguage::Unfinished() const {
-    return CheckBox_Unfinished && CheckBox_Unfinished->isChecked();
+    return CheckBox_Unfinished->isChecked();
 }
 
 bool TFormTranslationLanguage::Plurals() const {
-    return CheckBox_Plurals && CheckBox_Plurals->isChecked();
+    return CheckBox_Plurals->isChecked();
 }
 
 int TFormTranslationLanguage::Source() const {
-    return ComboBox_Source ? ComboBox_Source->currentIndex() - 1 : -1;
+    return ComboBox_Source->currentIndex() - 1;
 }
 
 std::string TFormTranslationLanguage::SourceLanguage() const {
-    const QString text = Edit_SourceLanguage ? Edit_SourceLanguage->text().trimmed() : QString();
+    const QString text = Edit_SourceLanguage->text().trimmed();
     return text.isEmpty() ? std::string("en") : FromQString(text);
 }
 
 std::string TFormTranslationLanguage::UpdateFile() const {
-    return Edit_Update ? QFile::encodeName(Edit_Update->text().trimmed()).toStdString()
-                       : std::string();
+    return QFile::encodeName(Edit_Update->text().trimmed()).toStdString();
 }
 
 std::string TFormTranslationLanguage::CodePage() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_FormTranslationLanguage_U.h"
 #include "widgets/ShowHelp.h"
 
 #include <QDialog>
@@ -7,20 +8,14 @@
 #include <string>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QFormLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace lex {
 
 // "Export Language" and "Import Translations": which language (a code page)
-// and sequence a translator's file is made from or goes into, and how. The caller
-// lists the languages; an import may also name a sequence the language does
-// not have yet, which the import adds.
-class TFormTranslationLanguage : public QDialog {
+// and sequence a translator's file is made from or goes into, and how. The
+// caller lists the languages; an import may also name a sequence the
+// language does not have yet, which the import adds. The choices of an
+// import or an export show once the caller adds them.
+class TFormTranslationLanguage : public QDialog, public Ui::FormTranslationLanguage {
     Q_OBJECT
 public:
     // Caption as the dialog's title, Help opening HelpTopic; NewSequences
@@ -54,20 +49,10 @@ public:
     // for a new file.
     std::string UpdateFile() const;
 
-    QComboBox* ComboBox_Language;
-    QComboBox* ComboBox_Sequence;
-    // The choices exist once added; null before.
-    QCheckBox* CheckBox_Unfinished = nullptr;
-    QCheckBox* CheckBox_Plurals = nullptr;
-    QComboBox* ComboBox_Source = nullptr;
-    QLineEdit* Edit_SourceLanguage = nullptr;
-    QLineEdit* Edit_Update = nullptr;
-    QPushButton* Button_Update = nullptr;
-
 private:
     void ShowSequences();
+    void ShowRows(int First, int Last);
 
-    QFormLayout* form_;
     std::vector<QStringList> sequences_; // by language row
 };
 

@@ -251,6 +251,9 @@ TEST_F(TranslatorsFilesWindowTest, ImportTakesUnfinishedEntriesAndPluralFormsOnl
                            [&](TFormTranslationLanguage& Dialog) {
                                startedOff = !Dialog.CheckBox_Unfinished->isChecked() &&
                                             !Dialog.CheckBox_Plurals->isChecked();
+                               // Only the import's choices are offered.
+                               EXPECT_TRUE(Dialog.CheckBox_Unfinished->isVisibleTo(&Dialog));
+                               EXPECT_FALSE(Dialog.Edit_Update->isVisibleTo(&Dialog));
                                Dialog.CheckBox_Unfinished->setChecked(chosen);
                                Dialog.CheckBox_Plurals->setChecked(chosen);
                            });
@@ -292,6 +295,8 @@ TEST_F(TranslatorsFilesWindowTest, ExportWritesTheChosenPluralsSourceAndUpdatedF
     PlayExportDialog(file);
     PlayLanguageDialog("1252", QStringLiteral("0"), nullptr, [&](TFormTranslationLanguage& Dialog) {
         EXPECT_FALSE(Dialog.CheckBox_Plurals->isChecked());
+        EXPECT_FALSE(Dialog.CheckBox_Unfinished->isVisibleTo(&Dialog));
+        EXPECT_TRUE(Dialog.Edit_Update->isVisibleTo(&Dialog));
         EXPECT_EQ(Dialog.Edit_SourceLanguage->text(), QStringLiteral("en"));
         Dialog.CheckBox_Plurals->setChecked(true);
         Dialog.ComboBox_Source->setCurrentIndex(
