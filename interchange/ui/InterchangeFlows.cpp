@@ -112,8 +112,11 @@ void ReportImport(const std::string& FileName, const TImportReport& Report, QWid
 bool SameFile(const std::string& A, const std::string& B) {
     std::error_code error;
     if (std::filesystem::equivalent(A, B, error)) return true;
-    return std::filesystem::weakly_canonical(A, error) ==
-           std::filesystem::weakly_canonical(B, error);
+    // Two names that fail to resolve are not thereby one file.
+    const std::filesystem::path a = std::filesystem::weakly_canonical(A, error);
+    if (error) return false;
+    const std::filesystem::path b = std::filesystem::weakly_canonical(B, error);
+    return !error && a == b;
 }
 
 } // namespace

@@ -224,7 +224,8 @@ TEST_F(TranslatorsFilesWindowTest, ImportAsksBeforeOverwritingAndReportsWhatItLe
 
 // The import's choices start off: a fuzzy guess stays out and only a plural
 // message's first form is taken, both told in the summary. Checked, the
-// guess arrives and the second form goes into the next sequence.
+// guess arrives and the second form goes into the next sequence. Either way
+// two keys that are one ignoring case are named, the later kept.
 TEST_F(TranslatorsFilesWindowTest, ImportTakesUnfinishedEntriesAndPluralFormsOnlyWhenChosen) {
     const std::string file = dir_ / "choices.po";
     std::ofstream(file, std::ios::binary) << "msgid \"\"\n"
@@ -239,7 +240,13 @@ TEST_F(TranslatorsFilesWindowTest, ImportTakesUnfinishedEntriesAndPluralFormsOnl
                                              "msgid \"%d file\"\n"
                                              "msgid_plural \"%d files\"\n"
                                              "msgstr[0] \"%d fichier\"\n"
-                                             "msgstr[1] \"%d fichiers\"\n";
+                                             "msgstr[1] \"%d fichiers\"\n"
+                                             "\n"
+                                             "msgid \"Go Up\"\n"
+                                             "msgstr \"Monter\"\n"
+                                             "\n"
+                                             "msgid \"Go up\"\n"
+                                             "msgstr \"Remonter\"\n";
     for (const bool chosen : {false, true}) {
         SCOPED_TRACE(chosen);
         TFormLexEditor& editor = OpenSample("\"Other\",\"1252\",\"1\",\"Autre\",,\r\n");
@@ -267,6 +274,11 @@ TEST_F(TranslatorsFilesWindowTest, ImportTakesUnfinishedEntriesAndPluralFormsOnl
         EXPECT_EQ(summary.find("left out: 1 fuzzy") != std::string::npos, !chosen) << summary;
         EXPECT_EQ(summary.find("only the first form taken: 1") != std::string::npos, !chosen)
             << summary;
+        EXPECT_NE(summary.find("These entries became one key; the later was kept:\n"
+                               "choices.po:18: "),
+                  std::string::npos)
+            << summary;
+        EXPECT_EQ(Value("Go Up", "1252", "0"), "Remonter");
         SetModified(editor.Document(), false);
         window_->SubWindowOf(editor)->close();
         Settle();
