@@ -7,21 +7,13 @@
 #include "interchange/LexInterchange.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "platform/FileUtil.h"
 
-#include <filesystem>
 #include <ostream>
 
 namespace lex::cli {
 
 namespace {
-
-// Whether two names are one file, also through links and "./".
-bool SameFile(const std::string& A, const std::string& B) {
-    std::error_code error;
-    if (std::filesystem::equivalent(A, B, error)) return true;
-    return std::filesystem::weakly_canonical(A, error) ==
-           std::filesystem::weakly_canonical(B, error);
-}
 
 // LEXICON CODEPAGE SEQNO OUT
 void InterchangeExport(const TInterchangeFormat& Format, const TArguments& A, std::ostream& Err) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -166,6 +167,15 @@ void AdviseHugePages(char* Buffer, size_t Size) {
         ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 } // namespace
+
+bool SameFile(const std::string& A, const std::string& B) {
+    std::error_code error;
+    if (std::filesystem::equivalent(A, B, error)) return true;
+    const std::filesystem::path a = std::filesystem::weakly_canonical(A, error);
+    if (error) return false;
+    const std::filesystem::path b = std::filesystem::weakly_canonical(B, error);
+    return !error && a == b;
+}
 
 std::string ReadFileBytes(const std::string& Path, TFileIdentity* Identity) {
     const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);

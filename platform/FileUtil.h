@@ -48,6 +48,10 @@ bool FileUnchanged(const std::string& Path, const TFileIdentity& Known);
 // identity, also what was read, from the same bytes.
 std::string ReadFileBytes(const std::string& Path, TFileIdentity* Identity = nullptr);
 
+// Whether two names are one file, also through links and "./"; two names
+// that do not resolve (a missing folder) are not thereby one file.
+bool SameFile(const std::string& A, const std::string& B);
+
 // Replaces a file atomically: bytes go to a temporary file in the target's
 // folder, which Commit() flushes to disk and renames over the target, then
 // flushes the folder. Until then the target is untouched; a writer destroyed

@@ -108,17 +108,6 @@ void ReportImport(const std::string& FileName, const TImportReport& Report, QWid
                      QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
 }
 
-// Whether two names are one file, also through links and "./".
-bool SameFile(const std::string& A, const std::string& B) {
-    std::error_code error;
-    if (std::filesystem::equivalent(A, B, error)) return true;
-    // Two names that fail to resolve are not thereby one file.
-    const std::filesystem::path a = std::filesystem::weakly_canonical(A, error);
-    if (error) return false;
-    const std::filesystem::path b = std::filesystem::weakly_canonical(B, error);
-    return !error && a == b;
-}
-
 } // namespace
 
 void ExportTranslations(TFormLexEditor& Editor, const std::vector<TLexBand*>& Bands,

@@ -108,6 +108,29 @@ std::vector<std::string> Names(const std::string& Folder) {
 
 // Saving through a link writes the file it names, in that file's folder; the
 // link stays, and so does every link of a chain.
+// One file by any of its names, one that does not exist yet included; names
+// that cannot be resolved (a loop of links) are never taken for one file.
+TEST(FileUtilTest, SameFileSeesThroughLinksAndDotsOnly) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    WriteFile(dir / "a.lxc", "a");
+    WriteFile(dir / "b.lxc", "b");
+    fs::create_symlink("a.lxc", dir / "link.lxc");
+    fs::create_symlink("loop2", dir / "loop1");
+    fs::create_symlink("loop1", dir / "loop2");
+    const std::string d = dir.Path().string();
+    const struct {
+        std::string A, B;
+        bool Same;
+    } cases[] = {
+        {d + "/a.lxc", d + "/./a.lxc", true},        {d + "/a.lxc", d + "/link.lxc", true},
+        {d + "/new.po", d + "/sub/../new.po", true}, {d + "/a.lxc", d + "/b.lxc", false},
+        {d + "/new.po", d + "/other.po", false},     {d + "/loop1/x.po", d + "/loop2/y.po", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SameFile(c.A, c.B), c.Same) << c.A << " " << c.B;
+}
+
 TEST(FileUtilTest, SavingThroughALinkWritesItsTarget) {
     namespace fs = std::filesystem;
     TempDir dir;
